@@ -1,0 +1,11 @@
+#include "app/ui/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    taskgrid::app::Form1 window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "projectapp.h"
+#include "runview.h"
+#include "spreadsheetapp.h"
+
+#include <QString>
+
+namespace taskgrid::convert {
+
+// The part of a path after its last backslash, or the whole path.
+QString FileNameFromPath(const QString& path);
+
+} // namespace taskgrid::convert

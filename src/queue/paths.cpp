@@ -1,0 +1,50 @@
+#include "paths.h"
+
+#include "listview1.h"
+
+#include <QDir>
+
+namespace taskgrid::queue {
+
+namespace {
+
+// Replaces pairs of separators, left to right over non-overlapping pairs.
+QString collapsePairs(QStringView s, QChar sep)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        out.append(s[i]);
+        if (s[i] == sep && i + 1 < s.size() && s[i + 1] == sep)
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+QString CleanPath(const QString& path)
+{
+    const QChar sep = QDir::separator();
+    if (path.isEmpty() || path.front() != sep)
+        return collapsePairs(path, sep);
+    qsizetype k = 1;
+    while (k < path.size() && path[k] == sep)
+        ++k;
+    // A leading run names a network path where the separator is a backslash;
+    // on POSIX it is just the root.
+    const QString lead = sep == QLatin1Char('\\') ? QStringLiteral("\\\\") : QStringLiteral("/");
+    return lead + collapsePairs(QStringView(path).mid(k), sep);
+}
+
+bool IsInList(const ListView1& list, const QString& text)
+{
+    bool found = false;
+    for (int i = 1; i <= list.count(); ++i) {
+        if (list.text(i) == text)
+            found = true;
+    }
+    return found;
+}
+
+} // namespace taskgrid::queue

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace taskgrid::queue {
+
+class ListView1;
+
+// Collapses doubled separators in a path just formed from a folder, a
+// separator and a name. A leading run of separators becomes a single "/" on
+// POSIX (two backslashes where the separator is "\", for network paths).
+QString CleanPath(const QString& path);
+
+// True when some entry's text equals the text exactly.
+bool IsInList(const ListView1& list, const QString& text);
+
+} // namespace taskgrid::queue

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model.h"
+
+#include <cstddef>
+#include <span>
+
+// One entry point per format family; readScheduleBytes picks one by content.
+namespace taskgrid::schedule {
+
+ReadResult readCompoundFile(std::span<const std::byte> data); // MPP8, MPP9, MPP12, MPP14
+ReadResult readMspdi(std::span<const std::byte> data);        // Project XML
+ReadResult readMpx(std::span<const std::byte> data);          // MPX text
+
+} // namespace taskgrid::schedule

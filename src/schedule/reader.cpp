@@ -1,0 +1,54 @@
+#include "reader.h"
+
+#include "formats.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace taskgrid::schedule {
+
+namespace {
+
+// Larger inputs are refused before any allocation: no real schedule file comes near it.
+constexpr std::uintmax_t kMaxFileSize = 1024ull * 1024 * 1024;
+
+bool startsWith(std::span<const std::byte> data, const void* prefix, std::size_t n)
+{
+    return data.size() >= n && std::memcmp(data.data(), prefix, n) == 0;
+}
+
+} // namespace
+
+ReadResult readScheduleBytes(std::span<const std::byte> data)
+{
+    static const unsigned char ole[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (startsWith(data, ole, sizeof ole))
+        return readCompoundFile(data);
+    if (startsWith(data, "MPX", 3))
+        return readMpx(data);
+    // Anything else may be Project XML; its reader checks the root element.
+    ReadResult xml = readMspdi(data);
+    if (xml.ok() || xml.error.description != "not a schedule file")
+        return xml;
+    return ReadResult::failure("not a schedule file");
+}
+
+ReadResult readScheduleFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ReadResult::failure("file not found or not readable");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return ReadResult::failure("file not found or not readable");
+    if (static_cast<std::uintmax_t>(size) > kMaxFileSize)
+        return ReadResult::failure("file too large");
+    in.seekg(0, std::ios::beg);
+    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return ReadResult::failure("file not found or not readable");
+    return readScheduleBytes(bytes);
+}
+
+} // namespace taskgrid::schedule

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace taskgrid::schedule {
+
+// Reads a schedule file read-only. The content, never the name, picks the
+// format: compound file (MPP/MPT), Project XML (root element Project) or MPX.
+ReadResult readScheduleFile(const std::string& path);
+
+// The same over bytes already in memory (fuzz targets, tests).
+ReadResult readScheduleBytes(std::span<const std::byte> data);
+
+} // namespace taskgrid::schedule

@@ -1,0 +1,36 @@
+#include "queue/listview1.h"
+#include "queue/paths.h"
+
+#include <gtest/gtest.h>
+
+using namespace taskgrid::queue;
+
+TEST(CleanPath, CollapsesPairsLeftToRight)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"/plans//site.mpp", "/plans/site.mpp"},
+        {"/plans/site.mpp", "/plans/site.mpp"},
+        {"a///b", "a//b"},
+        {"a////b", "a//b"},
+        {"a/////b", "a///b"},
+        {"//server//share/x.mpp", "/server/share/x.mpp"},
+        {"///", "/"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(IsInList, ComparesWholeTextExactly)
+{
+    ListView1 list;
+    EXPECT_FALSE(IsInList(list, QStringLiteral("a")));
+    list.append(QStringLiteral("/x/Plan.mpp"));
+    EXPECT_FALSE(IsInList(list, QStringLiteral("/x/plan.mpp")));
+    EXPECT_TRUE(IsInList(list, QStringLiteral("/x/Plan.mpp")));
+}
