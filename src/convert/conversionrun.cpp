@@ -9,3 +9,11 @@ QString FileNameFromPath(const QString& path)
 }
 
 } // namespace taskgrid::convert
+
+namespace taskgrid::convert {
+
+void PushButton2_Click(RunView&, app::Dialogs&, ProjectApplicationFactory&,
+                       SpreadsheetApplicationFactory&)
+{}
+
+} // namespace taskgrid::convert

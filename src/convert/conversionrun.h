@@ -12,4 +12,8 @@ namespace taskgrid::convert {
 // The part of a path after its last backslash, or the whole path.
 QString FileNameFromPath(const QString& path);
 
+// "Start Importing Project Files": the whole run.
+void PushButton2_Click(RunView& view, app::Dialogs& dialogs, ProjectApplicationFactory& projects,
+                       SpreadsheetApplicationFactory& spreadsheets);
+
 } // namespace taskgrid::convert

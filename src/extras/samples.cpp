@@ -12,4 +12,7 @@ QString UnscrambleText(const QString& text)
     return text;
 }
 
+void RecordSampleFiles(app::Settings&) {}
+void PushButton7_Click(queue::CommandContext&) {}
+
 } // namespace taskgrid::extras

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "projectapp.h"
+#include "spreadsheetapp.h"
+
+namespace taskgrid::convert {
+
+bool IsExcelRunning(SpreadsheetApplicationFactory& spreadsheets);
+// True means abandon the run.
+bool WarnIfExcelOpen(SpreadsheetApplicationFactory& spreadsheets, app::Dialogs& dialogs);
+// False when no spreadsheet application can be created: the program must end.
+bool CheckExcelInstance(SpreadsheetApplicationFactory& spreadsheets, app::Dialogs& dialogs);
+void CheckProjectInstalled(ProjectApplicationFactory& projects, app::Dialogs& dialogs);
+
+} // namespace taskgrid::convert
