@@ -1,0 +1,161 @@
+#pragma once
+
+// Test doubles shared by the test areas: scripted dialogs, a recording
+// desktop, a pointer holder and an in-memory settings store.
+
+#include "app/desktop.h"
+#include "app/dialogs.h"
+#include "app/failure.h"
+#include "app/pointer.h"
+#include "app/settings.h"
+
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <variant>
+#include <vector>
+
+namespace taskgrid::test {
+
+// One recorded dialog call.
+struct DialogCall
+{
+    enum Kind { Message, Input, OpenFile, Folder } kind;
+    QString text;    // message text, prompt, dialog title
+    int style = 0;   // message style
+    QString title;   // message / prompt title
+    QString initial; // input default, folder start
+};
+
+// Replays scripted answers in order and records every call. A call with no
+// scripted answer fails the test (never a real dialog: it would hang offscreen).
+class ScriptedDialogs : public app::Dialogs
+{
+public:
+    using Answer = std::variant<int, QString, app::Failure>;
+
+    ScriptedDialogs& answer(int messageAnswer)
+    {
+        m_answers.emplace_back(messageAnswer);
+        return *this;
+    }
+    ScriptedDialogs& answer(const QString& text)
+    {
+        m_answers.emplace_back(text);
+        return *this;
+    }
+    ScriptedDialogs& fail(int number, const QString& description)
+    {
+        m_answers.emplace_back(app::Failure(number, description));
+        return *this;
+    }
+    // Message boxes with a single OK button need no scripted answer.
+    void setAutoOk(bool on) { m_autoOk = on; }
+
+    int messageBox(const QString& text, int style, const QString& title) override
+    {
+        calls.push_back({DialogCall::Message, text, style, title, {}});
+        if (m_answers.empty() && m_autoOk && (style & 7) == app::OkOnly)
+            return app::AnswerOk;
+        return std::get<int>(next(text));
+    }
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override
+    {
+        calls.push_back({DialogCall::Input, prompt, 0, title, defaultText});
+        return std::get<QString>(next(prompt));
+    }
+    QString openFile(const app::OpenFileRequest& request) override
+    {
+        calls.push_back({DialogCall::OpenFile, request.title, 0, request.filter, {}});
+        return std::get<QString>(next(request.title));
+    }
+    QString browseForFolder(const QString& title, const QString& startFolder) override
+    {
+        calls.push_back({DialogCall::Folder, title, 0, {}, startFolder});
+        return std::get<QString>(next(title));
+    }
+
+    std::vector<QString> messages() const
+    {
+        std::vector<QString> out;
+        for (const DialogCall& c : calls) {
+            if (c.kind == DialogCall::Message)
+                out.push_back(c.text);
+        }
+        return out;
+    }
+
+    std::vector<DialogCall> calls;
+
+private:
+    Answer next(const QString& what)
+    {
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
+            throw app::Failure(5, QStringLiteral("unexpected dialog in test"));
+        }
+        Answer a = m_answers.front();
+        m_answers.pop_front();
+        if (auto* f = std::get_if<app::Failure>(&a))
+            throw *f;
+        return a;
+    }
+
+    std::deque<Answer> m_answers;
+    bool m_autoOk = true;
+};
+
+class RecordingDesktop : public app::Desktop
+{
+public:
+    bool openUrl(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return result;
+    }
+    std::vector<QUrl> opened;
+    bool result = true;
+};
+
+class PointerHolder : public app::PointerState
+{
+public:
+    int pointer() const override { return code; }
+    void setPointer(int c) override
+    {
+        code = c;
+        history.push_back(c);
+    }
+    int code = app::DefaultPointer;
+    std::vector<int> history;
+};
+
+// An in-memory settings store; `failReads`/`failWrites` simulate a broken store.
+class MemorySettings : public app::Settings
+{
+public:
+    QString read(const QString& key, const QString& defaultValue) const override
+    {
+        if (failReads)
+            throw app::Failure(75, QStringLiteral("Path/File access error"));
+        return values.contains(key) ? values.value(key) : defaultValue;
+    }
+    void write(const QString& key, const QString& value) override
+    {
+        if (failWrites)
+            throw app::Failure(75, QStringLiteral("Path/File access error"));
+        values.insert(key, value);
+        writes.push_back({key, value});
+    }
+    QMap<QString, QString> values;
+    std::vector<std::pair<QString, QString>> writes;
+    bool failReads = false;
+    bool failWrites = false;
+};
+
+} // namespace taskgrid::test
