@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes straight to one format's reader, and formats whatever
+// it returns, so a bad offset anywhere on that path shows up.
+#include "schedule/formats.h"
+#include "schedule/rows.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace taskgrid::schedule;
+    const auto bytes = std::as_bytes(std::span(data, size));
+    const ReadResult r = readCompoundFile(bytes);
+    if (r.ok())
+        (void)canonicalRows(*r.schedule);
+    return 0;
+}
