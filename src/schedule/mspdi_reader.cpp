@@ -1,10 +1,295 @@
 #include "formats.h"
+#include "units.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace taskgrid::schedule {
 
-ReadResult readMspdi(std::span<const std::byte>)
+namespace {
+
+// Elements are matched by local name: files from other writers may use a
+// prefix for the Project namespace, or no namespace at all.
+std::string_view localName(const pugi::xml_node& node)
 {
-    return ReadResult::failure("not a schedule file");
+    const std::string_view name = node.name();
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node child(const pugi::xml_node& parent, std::string_view name)
+{
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && localName(c) == name)
+            return c;
+    }
+    return {};
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<long long> parseInteger(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    bool negative = false;
+    if (text.front() == '-' || text.front() == '+') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    long long v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+
+std::optional<long long> integerOf(const pugi::xml_node& parent, std::string_view name)
+{
+    const pugi::xml_node n = child(parent, name);
+    if (!n)
+        return std::nullopt;
+    return parseInteger(n.child_value());
+}
+
+// Reads the digits of [pos, pos+count) as a number; -1 when they are not all digits.
+int digitsAt(std::string_view s, std::size_t pos, std::size_t count)
+{
+    if (pos + count > s.size())
+        return -1;
+    int v = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// xsd:dateTime as Project writes it, "2018-10-18T08:00:00"; a fraction of a
+// second or a zone suffix is ignored because the value is wall-clock time.
+std::optional<DateTime> parseDateTime(std::string_view text)
+{
+    text = trimmed(text);
+    DateTime t;
+    t.year = digitsAt(text, 0, 4);
+    t.month = digitsAt(text, 5, 2);
+    t.day = digitsAt(text, 8, 2);
+    if (t.year < 0 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || text[4] != '-' ||
+        text[7] != '-')
+        return std::nullopt;
+    t.hour = t.minute = t.second = 0;
+    if (text.size() > 10) {
+        if (text[10] != 'T' && text[10] != ' ')
+            return std::nullopt;
+        t.hour = digitsAt(text, 11, 2);
+        t.minute = digitsAt(text, 14, 2);
+        if (t.hour < 0 || t.hour > 24 || t.minute < 0 || t.minute > 59 || text[13] != ':')
+            return std::nullopt;
+        if (text.size() > 16 && text[16] == ':') {
+            t.second = digitsAt(text, 17, 2);
+            if (t.second < 0 || t.second > 60)
+                return std::nullopt;
+        }
+    }
+    return t;
+}
+
+// xsd:duration in minutes: Project writes "PT57H8M24S"; other writers may use
+// the general form with a sign, dates and fractions. A day counts 24 hours, a
+// month 30 days and a year 365 days, as the calendar reading of the type.
+std::optional<double> parseXsdDuration(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() != 'P')
+        return std::nullopt;
+    text.remove_prefix(1);
+    bool inTime = false;
+    bool any = false;
+    double minutes = 0;
+    while (!text.empty()) {
+        if (text.front() == 'T') {
+            if (inTime)
+                return std::nullopt;
+            inTime = true;
+            text.remove_prefix(1);
+            continue;
+        }
+        std::size_t n = 0;
+        while (n < text.size() && ((text[n] >= '0' && text[n] <= '9') || text[n] == '.'))
+            ++n;
+        if (n == 0 || n == text.size() || n > 30)
+            return std::nullopt;
+        const std::string number(text.substr(0, n));
+        char* end = nullptr;
+        const double v = std::strtod(number.c_str(), &end);
+        if (end != number.c_str() + number.size())
+            return std::nullopt;
+        const char designator = text[n];
+        text.remove_prefix(n + 1);
+        double perUnit = 0;
+        if (!inTime && designator == 'Y')
+            perUnit = 365.0 * 1440;
+        else if (!inTime && designator == 'M')
+            perUnit = 30.0 * 1440;
+        else if (!inTime && designator == 'D')
+            perUnit = 1440;
+        else if (inTime && designator == 'H')
+            perUnit = 60;
+        else if (inTime && designator == 'M')
+            perUnit = 1;
+        else if (inTime && designator == 'S')
+            perUnit = 1.0 / 60;
+        else
+            return std::nullopt;
+        minutes += v * perUnit;
+        any = true;
+    }
+    if (!any || !std::isfinite(minutes))
+        return std::nullopt;
+    return negative ? -minutes : minutes;
+}
+
+// Project XML never carries a DTD; refusing one keeps any entity declaration
+// from mattering, whatever the parser would do with it. The parser also takes
+// several top-level elements, which well-formed XML does not allow.
+bool wellFormedTop(const pugi::xml_document& doc)
+{
+    int elements = 0;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_doctype)
+            return false;
+        if (n.type() == pugi::node_element)
+            ++elements;
+    }
+    return elements == 1;
+}
+
+// A cheap look at the first bytes so that binary files of any size are
+// turned away before the parser copies them.
+bool mayBeXml(std::span<const std::byte> data)
+{
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(data[k]); };
+    if (data.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF)))
+        return true; // UTF-16/32 with a byte-order mark: left to the parser
+    if (data.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
+        i = 3;
+    while (i < data.size() && (at(i) == ' ' || at(i) == '\t' || at(i) == '\r' || at(i) == '\n'))
+        ++i;
+    if (i + 1 < data.size() && at(i) == '<' && at(i + 1) != 0)
+        return true;
+    // UTF-16 without a byte-order mark starts with "<" and a zero byte.
+    return i + 1 < data.size() &&
+           ((at(i) == '<' && at(i + 1) == 0) || (at(i) == 0 && at(i + 1) == '<'));
+}
+
+} // namespace
+
+ReadResult readMspdi(std::span<const std::byte> data)
+{
+    if (!mayBeXml(data))
+        return ReadResult::failure("not a schedule file");
+
+    pugi::xml_document doc;
+    const unsigned options =
+        pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), options);
+    const pugi::xml_node root = doc.document_element();
+    if (!root || localName(root) != "Project")
+        return ReadResult::failure("not a schedule file");
+    if (!parsed || !wellFormedTop(doc))
+        return ReadResult::failure("damaged file");
+
+    Schedule s;
+    s.format = FileFormat::Mspdi;
+    ProjectProperties& p = s.properties;
+    if (const auto v = integerOf(root, "MinutesPerDay"); v && *v > 0 && *v <= 1440)
+        p.minutesPerDay = static_cast<int>(*v);
+    if (const auto v = integerOf(root, "MinutesPerWeek"); v && *v > 0 && *v <= 10080)
+        p.minutesPerWeek = static_cast<int>(*v);
+    if (const auto v = integerOf(root, "DaysPerMonth"); v && *v > 0 && *v <= 31)
+        p.daysPerMonth = static_cast<double>(*v);
+    if (const auto v = integerOf(root, "DurationFormat"))
+        p.defaultDurationUnit = unitOfCode(static_cast<int>(*v & 0x1F), DurationUnit::Days);
+
+    struct Row
+    {
+        Task task;
+        std::optional<long long> id;
+        std::optional<long long> uid;
+    };
+    std::vector<Row> rows;
+    bool allHaveIds = true;
+    for (pugi::xml_node t = child(child(root, "Tasks"), "Task"); t; t = t.next_sibling()) {
+        if (t.type() != pugi::node_element || localName(t) != "Task")
+            continue;
+        Row row;
+        row.id = integerOf(t, "ID");
+        row.uid = integerOf(t, "UID");
+        // The project summary task is not a row of the task list.
+        if ((row.id && *row.id == 0) || (!row.id && row.uid && *row.uid == 0))
+            continue;
+        allHaveIds = allHaveIds && row.id.has_value();
+        Task& task = row.task;
+        task.id = row.id ? static_cast<int>(std::clamp<long long>(*row.id, 0, 1 << 30)) : 0;
+        if (const auto isNull = integerOf(t, "IsNull"); isNull && *isNull != 0) {
+            task.blank = true;
+            rows.push_back(std::move(row));
+            continue;
+        }
+        if (const pugi::xml_node name = child(t, "Name"))
+            task.name = name.child_value();
+        if (const pugi::xml_node n = child(t, "Start"))
+            task.start = parseDateTime(n.child_value());
+        if (const pugi::xml_node n = child(t, "Finish"))
+            task.finish = parseDateTime(n.child_value());
+        if (const pugi::xml_node n = child(t, "Duration")) {
+            if (const auto minutes = parseXsdDuration(n.child_value())) {
+                const auto format = integerOf(t, "DurationFormat");
+                const int code = format ? static_cast<int>(*format) : 21;
+                Duration d;
+                d.unit = unitOfCode(code & 0x1F, p.defaultDurationUnit);
+                const auto estimated = integerOf(t, "Estimated");
+                d.estimated = estimated ? *estimated != 0 : (code & 0x20) != 0;
+                d.value = *minutes / minutesPerUnit(d.unit, p);
+                task.duration = d;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    // Project writes tasks in ID order; files from elsewhere may not.
+    if (allHaveIds) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row& a, const Row& b) { return *a.id < *b.id; });
+    }
+    s.tasks.reserve(rows.size());
+    for (Row& r : rows)
+        s.tasks.push_back(std::move(r.task));
+    return ReadResult::success(std::move(s));
 }
 
 } // namespace taskgrid::schedule

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model.h"
+
+// Duration unit codes shared by the binary formats and Project XML, and the
+// length of one unit in minutes under a project's properties.
+namespace taskgrid::schedule {
+
+// The unit of a code with the estimated bit (0x20) already removed. "Not
+// set" (21) and unknown codes give `projectDefault`.
+DurationUnit unitOfCode(int code, DurationUnit projectDefault);
+
+// Minutes in one unit. Percent units have no length in time; their value is
+// taken as it stands (factor 1).
+double minutesPerUnit(DurationUnit unit, const ProjectProperties& p);
+
+} // namespace taskgrid::schedule

@@ -1,0 +1,110 @@
+// Project XML cases the corpus does not show: other writers' forms, damaged
+// and hostile input.
+#include "schedule/reader.h"
+#include "schedule/rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace taskgrid::schedule;
+
+namespace {
+
+ReadResult readText(const std::string& text)
+{
+    return readScheduleBytes(std::as_bytes(std::span(text.data(), text.size())));
+}
+
+std::string rowsOf(const std::string& text)
+{
+    const ReadResult r = readText(text);
+    EXPECT_TRUE(r.ok()) << r.error.description;
+    return r.ok() ? canonicalRows(*r.schedule) : "";
+}
+
+const char* const kTwoTasks = R"(<?xml version="1.0"?>
+<p:Project xmlns:p="http://schemas.microsoft.com/project">
+  <p:MinutesPerDay>420</p:MinutesPerDay>
+  <p:DurationFormat>5</p:DurationFormat>
+  <p:Tasks>
+    <p:Task><p:UID>0</p:UID><p:ID>0</p:ID><p:Name>Summary</p:Name></p:Task>
+    <p:Task><p:UID>7</p:UID><p:ID>2</p:ID><p:Name>Second &amp; last</p:Name>
+      <p:Duration>-P1DT1H30M</p:Duration><p:DurationFormat>53</p:DurationFormat>
+      <p:Start>2020-02-03T08:00:59.5</p:Start><p:Finish>garbage</p:Finish></p:Task>
+    <p:Task><p:UID>5</p:UID><p:ID>1</p:ID><p:Name>  </p:Name>
+      <p:Duration>PT7H0M0S</p:Duration><p:DurationFormat>7</p:DurationFormat></p:Task>
+    <p:Task><p:UID>9</p:UID><p:ID>3</p:ID><p:IsNull>1</p:IsNull><p:Name>gone</p:Name></p:Task>
+  </p:Tasks>
+</p:Project>)";
+
+} // namespace
+
+TEST(Mspdi, OtherWritersFormsAreRead)
+{
+    // Prefixed names, tasks out of ID order, a signed duration with days in
+    // the project's default unit (hours here), a whitespace-only name kept,
+    // an unreadable date left empty, a blank row left out of the text.
+    EXPECT_EQ(rowsOf(kTwoTasks), "  \t1 day\t\t\n"
+                                 "Second & last\t-25.5 hrs?\t2020-02-03 08:00\t\n");
+    const ReadResult r = readText(kTwoTasks);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.schedule->tasks.size(), 3u);
+    EXPECT_TRUE(r.schedule->tasks[2].blank);
+    EXPECT_EQ(r.schedule->format, FileFormat::Mspdi);
+
+    // No namespace at all, and UTF-16 with a byte-order mark.
+    EXPECT_EQ(rowsOf("<Project><Tasks><Task><ID>1</ID><Name>x</Name></Task></Tasks></Project>"),
+              "x\t\t\t\n");
+    std::string utf16 = "\xFF\xFE";
+    for (const char c :
+         std::string("<Project><Tasks><Task><Name>y</Name></Task></Tasks></Project>"))
+        utf16 += std::string{c, '\0'};
+    EXPECT_EQ(rowsOf(utf16), "y\t\t\t\n");
+}
+
+TEST(Mspdi, BadInputIsRefusedWithItsReason)
+{
+    const struct
+    {
+        std::string text;
+        const char* description;
+    } cases[] = {
+        {"", "not a schedule file"},
+        {"hello, world", "not a schedule file"},
+        {"<html><body>Project</body></html>", "not a schedule file"},
+        {std::string("\0\0\0\1binary", 10), "not a schedule file"},
+        {"<Project", "damaged file"},
+        {"<Project><Tasks><Task><Name>cut off", "damaged file"},
+        {"<Project><Tasks></Project>", "damaged file"},
+        {"<Project></Project><Project/>", "damaged file"},
+        // A DTD could declare entities; Project XML never has one.
+        {"<!DOCTYPE Project [<!ENTITY x \"boom\">]><Project><Tasks><Task><Name>&x;</Name>"
+         "</Task></Tasks></Project>",
+         "damaged file"},
+        {"<!DOCTYPE Project SYSTEM \"file:///etc/passwd\"><Project/>", "damaged file"},
+    };
+    for (const auto& c : cases) {
+        const ReadResult r = readText(c.text);
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error.number, 1004) << c.text;
+        EXPECT_EQ(r.error.description, c.description) << c.text;
+    }
+}
+
+TEST(Mspdi, DeepNestingAndDeepDoctypesDoNotExhaustTheStack)
+{
+    std::string nested = "<Project>";
+    for (int i = 0; i < 200000; ++i)
+        nested += "<a>";
+    EXPECT_EQ(readText(nested).error.description, "damaged file");
+    for (int i = 0; i < 200000; ++i)
+        nested += "</a>";
+    nested += "</Project>";
+    EXPECT_TRUE(readText(nested).ok());
+
+    std::string doctype = "<!DOCTYPE Project [";
+    for (int i = 0; i < 200000; ++i)
+        doctype += "<![INCLUDE[";
+    EXPECT_FALSE(readText(doctype + "<Project/>").ok());
+}
