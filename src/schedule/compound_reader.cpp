@@ -1,10 +1,97 @@
 #include "formats.h"
 
+#include "mpp/common.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
 namespace taskgrid::schedule {
 
-ReadResult readCompoundFile(std::span<const std::byte>)
+namespace {
+
+template <typename T> struct Unref
 {
-    return ReadResult::failure("unknown version");
+    void operator()(T* p) const
+    {
+        if (p)
+            g_object_unref(p);
+    }
+};
+template <typename T> using GPtr = std::unique_ptr<T, Unref<T>>;
+
+// Streams of a compound file opened with libgsf over the caller's bytes.
+class GsfSource final : public mpp::StreamSource
+{
+public:
+    GsfSource(GsfInfile* root, std::size_t fileSize) : m_root(root), m_fileSize(fileSize) {}
+
+    bool damaged() const override { return m_damaged; }
+
+protected:
+    std::optional<std::vector<std::byte>> readPath(const std::string_view* names,
+                                                   std::size_t count) const override
+    {
+        GPtr<GsfInput> current;
+        GsfInfile* dir = m_root;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!dir)
+                return std::nullopt;
+            const std::string name(names[i]);
+            GPtr<GsfInput> child(gsf_infile_child_by_name(dir, name.c_str()));
+            if (!child)
+                return std::nullopt;
+            current = std::move(child);
+            dir = GSF_IS_INFILE(current.get()) ? GSF_INFILE(current.get()) : nullptr;
+        }
+        if (!current)
+            return std::nullopt;
+        const gsf_off_t size = gsf_input_size(current.get());
+        // A stream cannot honestly be larger than the file that holds it.
+        if (size < 0 || static_cast<std::uint64_t>(size) > m_fileSize) {
+            m_damaged = true;
+            return std::nullopt;
+        }
+        std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+        if (size > 0 && !gsf_input_read(current.get(), static_cast<std::size_t>(size),
+                                        reinterpret_cast<guint8*>(bytes.data()))) {
+            m_damaged = true;
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+private:
+    GsfInfile* m_root;
+    std::size_t m_fileSize;
+    mutable bool m_damaged = false;
+};
+
+} // namespace
+
+ReadResult readCompoundFile(std::span<const std::byte> data)
+{
+    static std::once_flag init;
+    std::call_once(init, [] { gsf_init(); });
+
+    // The memory input borrows the caller's bytes: no copy, no file access.
+    GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data.data()),
+                                              static_cast<gsf_off_t>(data.size()), FALSE));
+    if (!input)
+        return ReadResult::failure("damaged file");
+    GError* error = nullptr;
+    GPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
+    if (error)
+        g_error_free(error);
+    if (!root)
+        return ReadResult::failure("damaged file");
+    const GsfSource source(root.get(), data.size());
+    return mpp::readProjectFile(source);
 }
 
 } // namespace taskgrid::schedule

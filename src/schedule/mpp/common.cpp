@@ -1,0 +1,273 @@
+#include "common.h"
+
+namespace taskgrid::schedule::mpp {
+
+namespace {
+
+// Days from 1970-01-01 to the given civil date and back (proleptic Gregorian).
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
+}
+
+constexpr std::int64_t kDayZero = daysFromCivil(1983, 12, 31);
+
+struct UnitScale
+{
+    DurationUnit unit;
+    double minutes;
+};
+
+std::optional<UnitScale> scaleOf(unsigned code, const ProjectProperties& p)
+{
+    switch (code) {
+    case 3:
+        return UnitScale{DurationUnit::Minutes, 1};
+    case 4:
+        return UnitScale{DurationUnit::ElapsedMinutes, 1};
+    case 5:
+        return UnitScale{DurationUnit::Hours, 60};
+    case 6:
+        return UnitScale{DurationUnit::ElapsedHours, 60};
+    case 7:
+        return UnitScale{DurationUnit::Days, double(p.minutesPerDay)};
+    case 8:
+        return UnitScale{DurationUnit::ElapsedDays, 1440};
+    case 9:
+        return UnitScale{DurationUnit::Weeks, double(p.minutesPerWeek)};
+    case 10:
+        return UnitScale{DurationUnit::ElapsedWeeks, 10080};
+    case 11:
+        return UnitScale{DurationUnit::Months, p.minutesPerDay * p.daysPerMonth};
+    case 12:
+        return UnitScale{DurationUnit::ElapsedMonths, 43200};
+    // Percent units belong to link lags; on a task the stored number is shown as is.
+    case 19:
+        return UnitScale{DurationUnit::Percent, 0.1};
+    case 20:
+        return UnitScale{DurationUnit::ElapsedPercent, 0.1};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<unsigned> codeOf(DurationUnit unit)
+{
+    for (unsigned code = 3; code <= 20; ++code) {
+        const ProjectProperties any;
+        if (auto s = scaleOf(code, any); s && s->unit == unit)
+            return code;
+    }
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// An ANSI string with a u32 length that counts its terminating NUL.
+bool lengthPrefixed(Bytes b, std::size_t& pos, std::string& out)
+{
+    const std::uint32_t n = b.u32(pos);
+    if (!b.has(pos, 4) || !b.has(pos + 4, n))
+        return false;
+    const Bytes text = b.sub(pos + 4, n);
+    out.clear();
+    for (std::size_t i = 0; i < text.size() && text.u8(i) != 0; ++i)
+        out += static_cast<char>(text.u8(i));
+    pos += 4 + n;
+    return true;
+}
+
+// "Microsoft", any one character, "Project", any one character, digits, ".0".
+int versionOf(const std::string& application)
+{
+    static constexpr std::string_view kMicrosoft = "Microsoft";
+    static constexpr std::string_view kProject = "Project";
+    const std::string_view a = application;
+    const std::size_t m = a.find(kMicrosoft);
+    if (m == std::string_view::npos)
+        return 0;
+    std::size_t pos = m + kMicrosoft.size() + 1;
+    if (pos > a.size() || a.substr(pos, kProject.size()) != kProject)
+        return 0;
+    pos += kProject.size() + 1;
+    int version = 0;
+    std::size_t digits = 0;
+    while (pos < a.size() && a[pos] >= '0' && a[pos] <= '9' && digits < 4) {
+        version = version * 10 + (a[pos] - '0');
+        ++pos;
+        ++digits;
+    }
+    if (digits == 0 || a.substr(pos, 2) != ".0")
+        return 0;
+    return version;
+}
+
+} // namespace
+
+std::optional<DateTime> timestamp(Bytes row, std::size_t offset)
+{
+    if (!row.has(offset, 4))
+        return std::nullopt;
+    const std::uint16_t time = row.u16(offset);
+    const std::uint16_t day = row.u16(offset + 2);
+    if (day == 0 || day == 1 || day == 0xFFFF)
+        return std::nullopt;
+    // A time of 0xFFFF with a valid day is midnight.
+    const std::int64_t seconds = time == 0xFFFF ? 0 : std::int64_t(time) * 6;
+    const std::int64_t days = kDayZero + day + seconds / 86400;
+    const std::int64_t rest = seconds % 86400;
+    DateTime t;
+    civilFromDays(days, t.year, t.month, t.day);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+std::optional<Duration> duration(std::int32_t tenthsOfMinute, std::uint16_t format,
+                                 const ProjectProperties& properties, bool keepsEstimated)
+{
+    if (tenthsOfMinute == -1)
+        return std::nullopt;
+    const unsigned code = format & 0x1F;
+    std::optional<UnitScale> scale = scaleOf(code, properties);
+    if (!scale && code == 21)
+        if (auto c = codeOf(properties.defaultDurationUnit))
+            scale = scaleOf(*c, properties);
+    if (!scale)
+        scale = scaleOf(7, properties);
+    Duration d;
+    d.unit = scale->unit;
+    d.value = tenthsOfMinute / 10.0 / scale->minutes;
+    d.estimated = keepsEstimated && (format & 0x20) != 0;
+    return d;
+}
+
+std::string utf16ToUtf8(Bytes text)
+{
+    std::string out;
+    out.reserve(text.size() / 2);
+    const std::size_t units = text.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        std::uint32_t c = text.u16(2 * i);
+        if (c == 0)
+            break;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+            const std::uint32_t low = text.u16(2 * (i + 1));
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD; // unpaired surrogate
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+Props parseProps(Bytes stream)
+{
+    Props props;
+    const std::size_t count = stream.u16(12);
+    std::size_t pos = 16;
+    while (props.entries.size() < count && stream.has(pos, 12)) {
+        const std::uint32_t length = stream.u32(pos);
+        const std::uint32_t key = stream.u32(pos + 4);
+        if (length == 0 || !stream.has(pos + 12, length))
+            break;
+        props.entries.push_back({key, stream.sub(pos + 12, length)});
+        pos += 12 + std::size_t(length) + (length & 1);
+    }
+    return props;
+}
+
+Props parseProps8(Bytes stream)
+{
+    Props props;
+    const std::size_t count = stream.u16(12);
+    std::size_t pos = 16;
+    while (props.entries.size() < count && stream.has(pos, 12)) {
+        const std::uint32_t a = stream.u32(pos);
+        const std::uint32_t key = stream.u32(pos + 4);
+        const std::uint32_t b = stream.u32(pos + 8);
+        std::uint32_t length = b;
+        if (((key >> 16) & 0xFF) == 0x40)
+            length = a;
+        if (b == 0x00010000)
+            length = 4;
+        if (length == 0 || !stream.has(pos + 12, length))
+            break;
+        props.entries.push_back({key, stream.sub(pos + 12, length)});
+        pos += 12 + std::size_t(length) + (length & 1);
+    }
+    return props;
+}
+
+ProjectProperties projectProperties(const Props& props)
+{
+    ProjectProperties p;
+    // A zero would divide every duration by zero; such a file keeps the default.
+    if (const Bytes* v = props.find(0x0240001D);
+        v && v->has(0, 4) && v->u32(0) > 0 && v->u32(0) <= 1440)
+        p.minutesPerDay = static_cast<int>(v->u32(0));
+    if (const Bytes* v = props.find(0x0240001E);
+        v && v->has(0, 4) && v->u32(0) > 0 && v->u32(0) <= 10080)
+        p.minutesPerWeek = static_cast<int>(v->u32(0));
+    if (const Bytes* v = props.find(0x0240138F); v && v->has(0, 2) && v->u16(0) > 0)
+        p.daysPerMonth = v->u16(0);
+    if (const Bytes* v = props.find(0x02400015); v && v->has(0, 2))
+        if (auto s = scaleOf(v->u16(0) & 0x1F, p))
+            p.defaultDurationUnit = s->unit;
+    return p;
+}
+
+std::optional<CompObj> parseCompObj(Bytes stream)
+{
+    CompObj c;
+    std::size_t pos = 28;
+    if (!lengthPrefixed(stream, pos, c.application))
+        return std::nullopt;
+    // An old Project writes no format string at all; that is an answer too.
+    if (!lengthPrefixed(stream, pos, c.format))
+        c.format.clear();
+    c.applicationVersion = versionOf(c.application);
+    return c;
+}
+
+} // namespace taskgrid::schedule::mpp

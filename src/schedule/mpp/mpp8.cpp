@@ -1,0 +1,101 @@
+#include "common.h"
+
+#include <algorithm>
+
+// Project 98 files: fixed-size task records and a heap of chained blocks for text.
+namespace taskgrid::schedule::mpp {
+
+namespace {
+
+// Project 98 writes 316-byte records; Project 2000/2003 saving in its format 366.
+std::size_t recordSize(std::size_t length)
+{
+    return length % 316 == 0 ? 316 : 366;
+}
+
+bool deleted(std::uint16_t w)
+{
+    return (w & 0x03) != 0 && (w & 0xC0) == 0 && w != 0x0031 && w != 0x203D;
+}
+
+// An item of the heap: a first block with the next block's offset, the item's size
+// and 28 bytes; each further block a next offset and 32 bytes; -1 ends the chain.
+std::vector<std::byte> heapItem(Bytes heap, std::int64_t offset)
+{
+    std::vector<std::byte> out;
+    if (offset <= 0 || !heap.has(std::size_t(offset), 8))
+        return out;
+    std::size_t pos = std::size_t(offset);
+    std::int32_t next = heap.i32(pos);
+    const std::int32_t size = heap.i32(pos + 4);
+    if (size <= 0 || std::size_t(size) > heap.size() || (next == -1 && size > 28))
+        return out;
+    std::size_t remaining = std::size_t(size);
+    Bytes part = heap.sub(pos + 8, std::min<std::size_t>(28, remaining));
+    out.insert(out.end(), part.span().begin(), part.span().end());
+    remaining -= part.size();
+    // Each step consumes a full block or stops, so a looping chain still ends.
+    while (remaining > 0 && next != -1) {
+        if (next < 0 || !heap.has(std::size_t(next), 4))
+            break;
+        pos = std::size_t(next);
+        next = heap.i32(pos);
+        part = heap.sub(pos + 4, std::min<std::size_t>(32, remaining));
+        if (part.size() < std::min<std::size_t>(32, remaining))
+            break;
+        out.insert(out.end(), part.span().begin(), part.span().end());
+        remaining -= part.size();
+    }
+    return out;
+}
+
+} // namespace
+
+Schedule readMpp8(const StreamSource& source)
+{
+    Schedule schedule;
+    if (auto props = source.read({"   1", "Props"}))
+        schedule.properties = projectProperties(parseProps8(*props));
+
+    const auto fixFix = source.read({"   1", "TBkndTask", "FixFix   0"});
+    const auto heapStream = source.read({"   1", "TBkndTask", "FixDeferFix   0"});
+    if (!fixFix || !heapStream)
+        damaged();
+    const Bytes records(*fixFix), heap(*heapStream);
+    const std::size_t size = recordSize(records.size());
+
+    struct Entry
+    {
+        std::int32_t id;
+        Task task;
+    };
+    std::vector<Entry> entries;
+    // The first three records are not tasks.
+    for (std::size_t pos = 3 * size; records.has(pos, size); pos += size) {
+        const Bytes rec = records.sub(pos, size);
+        const std::int32_t uniqueId = rec.i32(0);
+        if (uniqueId <= 0 || deleted(rec.u16(272)))
+            continue; // negative: not a task; 0: the project summary task
+        Task t;
+        t.id = rec.i32(4);
+        if (rec.u8(8) & 0x01) {
+            t.blank = true;
+        } else {
+            const std::vector<std::byte> name = heapItem(heap, -1 - std::int64_t(rec.i32(264)));
+            t.name = utf16ToUtf8(Bytes(name));
+            // This format keeps no estimated flag.
+            t.duration = duration(rec.i32(68), rec.u16(72), schedule.properties, false);
+            t.start = timestamp(rec, 96);
+            t.finish = timestamp(rec, 20);
+        }
+        entries.push_back({t.id, std::move(t)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    schedule.tasks.reserve(entries.size());
+    for (Entry& e : entries)
+        schedule.tasks.push_back(std::move(e.task));
+    return schedule;
+}
+
+} // namespace taskgrid::schedule::mpp
