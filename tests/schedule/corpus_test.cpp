@@ -16,7 +16,7 @@ using namespace taskgrid::schedule;
 namespace {
 
 // Formats whose reader is complete; a format joins once all its files pass.
-const std::set<std::string> kCheckedFormats = {"mspdi"};
+const std::set<std::string> kCheckedFormats = {"mspdi", "mpp8", "mpp9", "mpp12", "mpp14"};
 
 // Files whose expected rows we hold to be wrong, with the reason; their rows
 // are not compared.
@@ -32,6 +32,7 @@ struct CorpusFile
     std::string path;
     std::string format;
     std::string expected;
+    std::string remark;
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os)
@@ -51,8 +52,10 @@ std::vector<CorpusFile> manifest()
         std::istringstream fields(line);
         CorpusFile f;
         if (std::getline(fields, f.path, '\t') && std::getline(fields, f.format, '\t') &&
-            std::getline(fields, f.expected, '\t') && kCheckedFormats.count(f.format) != 0)
+            std::getline(fields, f.expected, '\t') && kCheckedFormats.count(f.format) != 0) {
+            std::getline(fields, f.remark, '\t');
             files.push_back(f);
+        }
     }
     if (files.empty())
         files.push_back({}); // one case that reports the corpus as absent
@@ -101,6 +104,9 @@ TEST_P(Corpus, RowsMatchExpected)
     if (f.expected == "none") {
         ASSERT_FALSE(r.ok()) << f.path << " opened but should not";
         EXPECT_EQ(r.error.number, 1004) << f.path;
+        if (f.remark.starts_with("password-protected")) {
+            EXPECT_EQ(r.error.description, "password-protected") << f.path;
+        }
         return;
     }
     ASSERT_TRUE(r.ok()) << f.path << ": " << r.error.description;
