@@ -1,17 +1,291 @@
 #include "addfolder.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "filesystem.h"
+
+#include "app/dialogs.h"
+#include "app/errorreport.h"
+#include "app/eventloop.h"
+#include "app/failure.h"
+#include "queue/paths.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <new>
+#include <unordered_set>
 
 namespace taskgrid::folders {
 
+namespace {
+
+const QString kScanLocation =
+    QStringLiteral("in Quenlit2021/08/31.AddFolder.GetSubDirectories2016 ");
+
+// Names this long never fitted a Windows path, and they bound the depth of
+// the walk.
+constexpr qsizetype kMaxName = 260;
+
+// The attribute values of folders the walk never takes: hidden system
+// folders, also when they are reparse points.
+constexpr int kHiddenSystemFolder = Hidden | System | Directory;
+constexpr int kHiddenSystemLink = kHiddenSystemFolder | ReparsePoint;
+
+QChar separator()
+{
+    return QDir::separator();
+}
+
+bool passesFolderFilter(const FileSystem& fs, const QString& entry, int attributes)
+{
+    return fs.isRootFolder(entry) ||
+           (attributes != kHiddenSystemFolder && attributes != kHiddenSystemLink);
+}
+
+void sortByName(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+struct FolderKeyHash
+{
+    size_t operator()(const FolderKey& k) const noexcept
+    {
+        return std::hash<std::uint64_t>()(k.inode * 31 + k.device);
+    }
+};
+
+// Folders taken so far by one walk. A link to a folder is followed only when
+// its target has not been taken yet, so a link back up the tree never loops.
+class Walk
+{
+public:
+    explicit Walk(const FileSystem& fs) : m_fs(fs) {}
+
+    void note(const QString& folder)
+    {
+        if (const auto key = m_fs.folderKey(folder))
+            m_taken.insert(*key);
+    }
+
+    bool admit(const QString& folder)
+    {
+        const auto key = m_fs.folderKey(folder);
+        if (!key)
+            return true;
+        if (m_taken.insert(*key).second)
+            return true;
+        // Taken before: a real folder is still walked where it stands, a link
+        // to it is not followed.
+        const int attributes = m_fs.attributes(folder);
+        return attributes < 0 || (attributes & ReparsePoint) == 0;
+    }
+
+private:
+    const FileSystem& m_fs;
+    std::unordered_set<FolderKey, FolderKeyHash> m_taken;
+};
+
+void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Walk& walk)
+{
+    app::Guard guard(dialogs, kScanLocation);
+    const FileSystem& fs = fileSystem(); // 100
+    QStringList children;                // 104
+
+    // Once a folder has passed the filter, a failure no longer gets a report:
+    // it ends the work on the folder it happened in.
+    bool listingHandler = false;
+    auto step = [&](int number, auto&& statements) {
+        if (listingHandler)
+            statements();
+        else
+            guard.step(number, statements);
+    };
+    auto test = [&](int number, auto&& condition) {
+        return listingHandler ? condition() : guard.test(number, condition);
+    };
+
+    // 106: a snapshot, so taking a folder out of the list does not disturb
+    // the walk over it.
+    const QStringList entries = folderList;
+    for (const QString& entry : entries) {
+        int failure = 0;
+        try {
+            if (!test(108, [&] { return IsFolder(entry); }))
+                continue;
+            if (!test(110, [&] { return entry.size() < kMaxName; }))
+                continue;
+            int attributes = -1;
+            step(112, [&] {
+                attributes = fs.attributes(entry);
+                if (attributes < 0)
+                    throw app::Failure(76, QStringLiteral("Path not found"));
+            });
+            step(114, [] { app::yieldToEventLoop(); });
+            if (!test(116, [&] { return passesFolderFilter(fs, entry, attributes); }))
+                continue;
+            listingHandler = true;
+
+            QStringList names = fs.subFolders(entry); // 118
+            sortByName(names);
+            for (const QString& name : names) {
+                app::yieldToEventLoop(); // 120
+                if (name.size() >= kMaxName || HasUnusualCharacters(name) ||
+                    name.contains(QLatin1Char('?')) || name == QLatin1String(".") ||
+                    name == QLatin1String(".."))
+                    continue;
+                const QString child = entry + name + separator();
+                if (walk.admit(child))
+                    children.append(child); // 132, 134
+            }
+        } catch (const app::Failure& f) {
+            failure = f.number();
+        } catch (const std::bad_alloc&) {
+            failure = 7;
+        } catch (const std::exception&) {
+            failure = -1;
+        }
+        // 138: a folder that cannot be listed, or is gone, leaves the list;
+        // any other failure is forgotten.
+        if (failure == 70 || failure == 76) {
+            const qsizetype at = folderList.indexOf(entry);
+            if (at >= 0)
+                folderList.removeAt(at);
+        }
+    }
+
+    guard.step(150, [&] {
+        if (!children.isEmpty() && recurse)
+            walkLevel(dialogs, children, true, walk);
+    });
+
+    for (const QString& child : children) { // 152
+        if (!guard.test(154, [&] { return IsFolder(child); }))
+            continue;
+        guard.step(156, [] { app::yieldToEventLoop(); });
+        if (!guard.test(158, [&] { return passesFolderFilter(fs, child, fs.attributes(child)); }))
+            continue;
+        guard.step(160, [&] { folderList.append(child); });
+    }
+}
+
+bool matchFrom(QStringView name, QStringView pattern)
+{
+    // Greedy match with one backtrack point: the last "*" seen.
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
+                                          pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+QString BrowseForFolder(app::Dialogs& dialogs, const QString& title, const QString& startFolder)
+{
+    QString chosen = dialogs.browseForFolder(title, startFolder);
+    // Whatever form the dialog gives, the root keeps its separator and every
+    // other folder has none, so callers can always add exactly one.
+    qsizetype end = chosen.size();
+    while (end > 1 && chosen[end - 1] == separator())
+        --end;
+    chosen.truncate(end);
+    return chosen;
+}
+
+void GetSubDirectories2016(app::Dialogs& dialogs, QStringList& folderList, bool recurse)
+{
+    Walk walk(fileSystem());
+    for (const QString& entry : std::as_const(folderList))
+        walk.note(entry);
+    walkLevel(dialogs, folderList, recurse, walk);
+}
+
+QStringList ListFilesInFolder(const QString& folder, const QString& pattern)
+{
+    QString dir = folder;
+    if (!dir.endsWith(separator()))
+        dir += separator();
+    const FileSystem& fs = fileSystem();
+    QStringList names = fs.fileNames(dir);
+    names.removeIf([&](const QString& name) { return !MatchesPattern(name, pattern); });
+    sortByName(names);
+    names.removeIf([&](const QString& name) { return !fs.isOpenableFile(dir + name); });
+    return names;
+}
+
 bool IsOpenableFile(const QString& path)
 {
-    QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly);
+    return fileSystem().isOpenableFile(path);
+}
+
+bool IsFolder(const QString& path)
+{
+    const int attributes = fileSystem().attributes(path);
+    return attributes >= 0 && (attributes & Directory) != 0;
+}
+
+bool HasUnusualCharacters(QStringView name)
+{
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool usual = (u >= 32 && u <= 126 && u != u'?') || (u >= 160 && u <= 255);
+        if (!usual)
+            return true;
+    }
+    return false;
+}
+
+int FileAttributes(const QString& path)
+{
+    return fileSystem().attributes(path);
+}
+
+bool MatchesPattern(QStringView name, QStringView pattern)
+{
+    if (matchFrom(name, pattern))
+        return true;
+    return pattern.endsWith(QLatin1String(".*")) && matchFrom(name, pattern.chopped(2));
+}
+
+void ScanDroppedFolder(app::Dialogs& dialogs, const QString& folder,
+                       const std::function<void(const QString&)>& found)
+{
+    QStringList folders{folder + separator()};
+    GetSubDirectories2016(dialogs, folders, true);
+    for (const QString& entry : std::as_const(folders)) {
+        const QString dir = entry.chopped(1);
+        QStringList names;
+        try {
+            names = ListFilesInFolder(dir, QStringLiteral("*.*"));
+        } catch (const app::Failure&) {
+            // Gone or denied since the walk: it has nothing to give.
+            continue;
+        }
+        for (const QString& name : std::as_const(names)) {
+            if (name.startsWith(QLatin1Char('~')))
+                continue;
+            const QString path = dir + separator() + name;
+            if (IsOpenableFile(path) && FileAttributes(path) != (Hidden | Archive))
+                found(queue::CleanPath(path));
+        }
+    }
 }
 
 } // namespace taskgrid::folders
