@@ -1,0 +1,196 @@
+#include "celltext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace taskgrid::workbook {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one UTF-8 sequence at text[i]; nothing when it is malformed, overlong,
+// a surrogate or beyond U+10FFFF. `length` is the number of bytes consumed.
+std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t& length)
+{
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    length = 1;
+    if (b0 < 0x80)
+        return b0;
+    std::size_t n;
+    char32_t c;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        n = 2, c = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        n = 3, c = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        n = 4, c = b0 & 0x07, min = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (i + n > text.size())
+        return std::nullopt;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return std::nullopt;
+    length = n;
+    return c;
+}
+
+bool allowedInXml(char32_t c)
+{
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+void append(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool wide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool leapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leapYear(y) ? 29 : days[m - 1];
+}
+
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
+std::string cleanText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = 1;
+        const std::optional<char32_t> c = decode(text, i, length);
+        if (c && allowedInXml(*c))
+            out.append(text.substr(i, length));
+        else
+            append(out, kReplacement);
+        i += length;
+    }
+    return out;
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+std::optional<double> serialNumber(const DateTime& t)
+{
+    if (t.year < 1900 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > daysInMonth(t.year, t.month) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+        t.minute > 59 || t.second < 0 || t.second > 59)
+        return std::nullopt;
+    std::int64_t days = daysFromCivil(t.year, t.month, t.day) - daysFromCivil(1899, 12, 30);
+    // The spreadsheet counts a 29 February 1900 that never was: serials before
+    // 1 March 1900 are one lower than the real day count.
+    if (t.year == 1900 && t.month <= 2)
+        days -= 1;
+    const double time = (t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0;
+    return static_cast<double>(days) + time;
+}
+
+std::string displayedText(const CellValue& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* number = std::get_if<double>(&value)) {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
+        std::string shown(buffer, result.ptr);
+        // The General form shows at most eleven characters.
+        if (shown.size() > 11)
+            shown.resize(11);
+        return shown;
+    }
+    if (const auto* t = std::get_if<DateTime>(&value)) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%d/%d/%04d %d:%02d", t->month, t->day, t->year,
+                      t->hour, t->minute);
+        return buffer;
+    }
+    return {};
+}
+
+std::size_t displayWidth(std::string_view text)
+{
+    std::size_t widest = 0;
+    std::size_t line = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = 1;
+        const char32_t c = decode(text, i, length).value_or(kReplacement);
+        i += length;
+        if (c == '\n' || c == '\r') {
+            widest = std::max(widest, line);
+            line = 0;
+            continue;
+        }
+        line += wide(c) ? 2 : 1;
+    }
+    return std::max(widest, line);
+}
+
+double fittedColumnWidth(std::size_t displayWidth)
+{
+    // About one unit per character for the default font, a little more for wide
+    // letters, plus the cell's margins; the spreadsheet's limit is 255.
+    const double width = static_cast<double>(displayWidth) * 1.1 + 1.0;
+    return std::min(255.0, std::round(width * 100.0) / 100.0);
+}
+
+} // namespace taskgrid::workbook

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace taskgrid::workbook {
+
+// The file-system steps of saving a workbook. Each returns 0 or an errno value.
+// The real steps are the defaults; tests override one to simulate a full disk
+// or a refused permission, which cannot be provoked for real when running as root.
+class OutputFiles
+{
+public:
+    virtual ~OutputFiles() = default;
+    // Creates a new, empty file with a unique name in `folder`; sets `path`.
+    virtual int createTemporary(const std::string& folder, std::string& path);
+    // Makes the written data durable (the point where a full disk shows up).
+    virtual int flush(const std::string& path);
+    // Gives `from` the name `to`: fails with EEXIST when `to` exists, unless
+    // `replace`, which swaps it in atomically.
+    virtual int publish(const std::string& from, const std::string& to, bool replace);
+    virtual void discard(const std::string& path);
+    virtual bool exists(const std::string& path);
+};
+
+// The real file system.
+OutputFiles& systemOutputFiles();
+
+// The workbook::Error number and description for a failed file step.
+[[noreturn]] void throwFileError(int errorNumber, const std::string& what, const std::string& path);
+
+} // namespace taskgrid::workbook
