@@ -1,10 +1,605 @@
 #include "formats.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
 namespace taskgrid::schedule {
 
-ReadResult readMpx(std::span<const std::byte>)
+namespace {
+
+// Field numbers of the task model record (61).
+constexpr int kFieldName = 1;
+constexpr int kFieldDuration = 40;
+constexpr int kFieldStart = 50;
+constexpr int kFieldFinish = 51;
+constexpr int kFieldId = 90;
+
+struct UnitLabel
 {
-    return ReadResult::failure("damaged file");
+    std::string_view label;
+    DurationUnit unit;
+};
+
+// The texts that depend on the language of the Project that wrote the file.
+struct Language
+{
+    std::string_view durationColumn; // task model name of field 40
+    std::string_view notAvailable;
+    std::vector<UnitLabel> units;
+    std::string_view months[12];
+};
+
+const std::vector<Language>& languages()
+{
+    using U = DurationUnit;
+    static const std::vector<Language> all = {
+        {"Duration",
+         "NA",
+         {{"m", U::Minutes},
+          {"min", U::Minutes},
+          {"mins", U::Minutes},
+          {"h", U::Hours},
+          {"hr", U::Hours},
+          {"hrs", U::Hours},
+          {"hours", U::Hours},
+          {"d", U::Days},
+          {"day", U::Days},
+          {"days", U::Days},
+          {"w", U::Weeks},
+          {"wk", U::Weeks},
+          {"wks", U::Weeks},
+          {"weeks", U::Weeks},
+          {"mon", U::Months},
+          {"mons", U::Months},
+          {"months", U::Months},
+          {"y", U::Years},
+          {"yr", U::Years},
+          {"yrs", U::Years},
+          {"years", U::Years},
+          {"%", U::Percent},
+          {"em", U::ElapsedMinutes},
+          {"emin", U::ElapsedMinutes},
+          {"emins", U::ElapsedMinutes},
+          {"eh", U::ElapsedHours},
+          {"ehr", U::ElapsedHours},
+          {"ehrs", U::ElapsedHours},
+          {"ed", U::ElapsedDays},
+          {"eday", U::ElapsedDays},
+          {"edays", U::ElapsedDays},
+          {"ew", U::ElapsedWeeks},
+          {"ewk", U::ElapsedWeeks},
+          {"ewks", U::ElapsedWeeks},
+          {"emon", U::ElapsedMonths},
+          {"emons", U::ElapsedMonths},
+          {"ey", U::ElapsedYears},
+          {"eyr", U::ElapsedYears},
+          {"eyrs", U::ElapsedYears},
+          {"e%", U::ElapsedPercent}},
+         {"january", "february", "march", "april", "may", "june", "july", "august", "september",
+          "october", "november", "december"}},
+        // German Project: "t" (Tage) for days, "f" (fortlaufend) marks elapsed units.
+        {"Dauer",
+         "NV",
+         {{"m", U::Minutes},
+          {"h", U::Hours},
+          {"t", U::Days},
+          {"w", U::Weeks},
+          {"mon", U::Months},
+          {"y", U::Years},
+          {"%", U::Percent},
+          {"fm", U::ElapsedMinutes},
+          {"fh", U::ElapsedHours},
+          {"ft", U::ElapsedDays},
+          {"fw", U::ElapsedWeeks},
+          {"fmon", U::ElapsedMonths},
+          {"fy", U::ElapsedYears},
+          {"f%", U::ElapsedPercent}},
+         {"januar", "februar", "m\xC3\xA4rz", "april", "mai", "juni", "juli", "august", "september",
+          "oktober", "november", "dezember"}},
+    };
+    return all;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Converts the whole file to UTF-8. The delimiters and digits are ASCII in
+// every code page named here, so records can be split after the conversion.
+// A byte the code page does not define becomes U+FFFD.
+std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
+{
+    const std::string cp = lower(trimmed(codePage));
+    const char* from = "CP1252";
+    if (cp == "437")
+        from = "CP437";
+    else if (cp == "850")
+        from = "CP850";
+    else if (cp == "mac")
+        from = "MACINTOSH";
+    else if (cp == "zh")
+        from = "GB2312";
+    else if (cp == "ru")
+        from = "CP1251";
+
+    std::string out;
+    out.reserve(data.size() + data.size() / 8);
+    iconv_t cd = iconv_open("UTF-8", from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (const std::byte b : data)
+            out += static_cast<unsigned char>(b) < 0x80 ? static_cast<char>(b) : '?';
+        return out;
+    }
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(data.data()));
+    std::size_t inLeft = data.size();
+    char buffer[16384];
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            out += "\xEF\xBF\xBD";
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+// Splits one record into its fields. A field that begins with a quote may hold
+// the delimiter; a doubled quote inside it is one quote.
+std::vector<std::string> splitRecord(std::string_view line, char delimiter)
+{
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (true) {
+        std::string field;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            // Anything between the closing quote and the delimiter belongs to the field.
+            while (i < line.size() && line[i] != delimiter)
+                field += line[i++];
+        } else {
+            while (i < line.size() && line[i] != delimiter)
+                field += line[i++];
+        }
+        fields.push_back(std::move(field));
+        if (i >= line.size())
+            break;
+        ++i; // the delimiter
+    }
+    return fields;
+}
+
+struct Settings
+{
+    char decimalSeparator = '.';
+    char thousandsSeparator = ',';
+    DurationUnit defaultUnit = DurationUnit::Days;
+    int dateOrder = 1; // 0 MDY, 1 DMY, 2 YMD
+    char dateSeparator = '/';
+    char timeSeparator = ':';
+    std::string amText = "am";
+    std::string pmText = "pm";
+    const Language* language = nullptr; // null: unknown, every language is tried
+};
+
+char firstChar(const std::vector<std::string>& r, std::size_t i, char fallback)
+{
+    return i < r.size() && !r[i].empty() ? r[i][0] : fallback;
+}
+
+std::optional<int> intField(const std::vector<std::string>& r, std::size_t i)
+{
+    if (i >= r.size())
+        return std::nullopt;
+    const std::string_view t = trimmed(r[i]);
+    if (t.empty() || t.size() > 9)
+        return std::nullopt;
+    int v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::optional<double> parseNumber(std::string_view text, const Settings& s)
+{
+    std::string plain;
+    for (const char c : text) {
+        if (c == s.decimalSeparator)
+            plain += '.';
+        else if (c == s.thousandsSeparator)
+            continue;
+        else if ((c >= '0' && c <= '9') || c == '-' || c == '+')
+            plain += c;
+        else
+            return std::nullopt;
+    }
+    if (plain.empty() || plain.size() > 40)
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(plain.c_str(), &end);
+    if (end != plain.c_str() + plain.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// "50t", "0.13d", "1 ed", "2,5 h": the number as shown and its unit label.
+std::optional<Duration> parseDuration(std::string_view text, const Settings& s)
+{
+    text = trimmed(text);
+    Duration d;
+    if (!text.empty() && text.back() == '?') {
+        d.estimated = true;
+        text.remove_suffix(1);
+    }
+    std::size_t n = 0;
+    while (n < text.size() &&
+           ((text[n] >= '0' && text[n] <= '9') || text[n] == '-' || text[n] == '+' ||
+            text[n] == s.decimalSeparator || text[n] == s.thousandsSeparator))
+        ++n;
+    const auto value = parseNumber(text.substr(0, n), s);
+    if (!value)
+        return std::nullopt;
+    d.value = *value;
+    const std::string label = lower(trimmed(text.substr(n)));
+    if (label.empty()) {
+        d.unit = s.defaultUnit;
+        return d;
+    }
+    for (const Language& lang : languages()) {
+        if (s.language && s.language != &lang)
+            continue;
+        for (const UnitLabel& u : lang.units) {
+            if (u.label == label) {
+                d.unit = u.unit;
+                return d;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+int monthOfName(std::string_view word, const Settings& s)
+{
+    const std::string w = lower(word);
+    if (w.size() < 3)
+        return 0;
+    for (const Language& lang : languages()) {
+        if (s.language && s.language != &lang)
+            continue;
+        for (int m = 0; m < 12; ++m) {
+            const std::string_view name = lang.months[m];
+            // Full names and abbreviations ("Nov", "Nov.") both occur.
+            std::string_view stem = w;
+            if (stem.back() == '.')
+                stem.remove_suffix(1);
+            if (stem.size() >= 3 && name.substr(0, stem.size()) == stem)
+                return m + 1;
+        }
+    }
+    return 0;
+}
+
+struct Number
+{
+    int value;
+    std::size_t digits;
+    bool apostrophe;
+};
+
+// Dates in any of the layouts the date format codes give: weekday names are
+// skipped, month names and numbers are placed by the file's date order.
+// Layouts without a year or a month give no date.
+std::optional<DateTime> parseDate(std::string_view text, const Settings& s)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return std::nullopt;
+    for (const Language& lang : languages()) {
+        if (text == lang.notAvailable)
+            return std::nullopt;
+    }
+    std::vector<Number> numbers;
+    int month = 0;
+    int hour = -1, minute = 0;
+    bool pm = false, am = false;
+
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == s.dateSeparator || c == ',') {
+            ++i;
+            continue;
+        }
+        const bool apostrophe = c == '\'';
+        if (apostrophe)
+            ++i;
+        if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            std::size_t j = i;
+            int v = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 6)
+                v = v * 10 + (text[j++] - '0');
+            if (j < text.size() && text[j] >= '0' && text[j] <= '9')
+                return std::nullopt;
+            if (j < text.size() && text[j] == s.timeSeparator && !apostrophe) {
+                std::size_t k = j + 1;
+                int mm = 0;
+                const std::size_t start = k;
+                while (k < text.size() && text[k] >= '0' && text[k] <= '9' && k - start < 2)
+                    mm = mm * 10 + (text[k++] - '0');
+                if (k == start)
+                    return std::nullopt;
+                hour = v;
+                minute = mm;
+                i = k;
+                continue;
+            }
+            numbers.push_back({v, j - i, apostrophe});
+            i = j;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != s.dateSeparator &&
+               !(text[j] >= '0' && text[j] <= '9'))
+            ++j;
+        if (j == i)
+            return std::nullopt;
+        const std::string word = lower(text.substr(i, j - i));
+        if (!s.amText.empty() && word == lower(s.amText))
+            am = true;
+        else if (!s.pmText.empty() && word == lower(s.pmText))
+            pm = true;
+        else if (const int m = monthOfName(word, s); m != 0 && month == 0)
+            month = m;
+        // Anything else is a weekday name.
+        i = j;
+    }
+
+    int year = -1, day = -1;
+    if (month != 0) {
+        if (numbers.size() != 2)
+            return std::nullopt;
+        std::size_t yearIndex = s.dateOrder == 2 ? 0 : 1;
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (numbers[k].apostrophe || numbers[k].digits >= 3)
+                yearIndex = k;
+        }
+        year = numbers[yearIndex].value;
+        day = numbers[1 - yearIndex].value;
+        if (numbers[yearIndex].digits <= 2)
+            year += year < 30 ? 2000 : 1900;
+    } else {
+        if (numbers.size() != 3)
+            return std::nullopt;
+        const int order[3][3] = {{2, 0, 1}, {2, 1, 0}, {0, 1, 2}}; // year, month, day index
+        const int* o = order[std::clamp(s.dateOrder, 0, 2)];
+        year = numbers[o[0]].value;
+        month = numbers[o[1]].value;
+        day = numbers[o[2]].value;
+        if (numbers[o[0]].digits <= 2)
+            year += year < 30 ? 2000 : 1900;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || year > 9999)
+        return std::nullopt;
+
+    DateTime t{year, month, day, 0, 0, 0};
+    if (hour >= 0) {
+        if (pm && hour < 12)
+            hour += 12;
+        else if (am && hour == 12)
+            hour = 0;
+        if (hour > 23 || minute > 59)
+            return std::nullopt;
+        t.hour = hour;
+        t.minute = minute;
+    }
+    return t;
+}
+
+} // namespace
+
+ReadResult readMpx(std::span<const std::byte> data)
+{
+    if (data.size() < 4 || std::memcmp(data.data(), "MPX", 3) != 0)
+        return ReadResult::failure("not a schedule file");
+    const char delimiter = static_cast<char>(data[3]);
+    if (delimiter == '\r' || delimiter == '\n' || delimiter == '"' ||
+        (delimiter >= '0' && delimiter <= '9'))
+        return ReadResult::failure("damaged file");
+
+    std::size_t firstEnd = 0;
+    while (firstEnd < data.size() && data[firstEnd] != std::byte{'\n'} &&
+           data[firstEnd] != std::byte{'\r'})
+        ++firstEnd;
+    const std::vector<std::string> header = splitRecord(
+        std::string_view(reinterpret_cast<const char*>(data.data()), firstEnd), delimiter);
+    const std::string text = toUtf8(data, header.size() > 3 ? header[3] : "ANSI");
+
+    Settings settings;
+    ProjectProperties properties;
+    std::vector<int> taskModel;
+    std::vector<std::string> taskColumns;
+    struct Row
+    {
+        Task task;
+        std::optional<int> id;
+    };
+    std::vector<Row> rows;
+    bool allHaveIds = true;
+    bool tasksWithoutModel = false;
+
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string_view line(text.data() + pos, end - pos);
+        pos = end;
+        while (pos < text.size() && (text[pos] == '\n' || text[pos] == '\r'))
+            ++pos;
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (trimmed(line).empty())
+            continue;
+        std::vector<std::string> r = splitRecord(line, delimiter);
+        const auto number = intField(r, 0);
+        if (!number)
+            continue; // not a record this reader needs
+        switch (*number) {
+        case 10:
+            settings.thousandsSeparator = firstChar(r, 4, '\0');
+            settings.decimalSeparator = firstChar(r, 5, '.');
+            if (settings.thousandsSeparator == settings.decimalSeparator)
+                settings.thousandsSeparator = '\0';
+            break;
+        case 11:
+            if (const auto u = intField(r, 1)) {
+                const DurationUnit units[] = {DurationUnit::Minutes, DurationUnit::Hours,
+                                              DurationUnit::Days, DurationUnit::Weeks};
+                if (*u >= 0 && *u < 4)
+                    settings.defaultUnit = units[*u];
+            }
+            if (r.size() > 5) {
+                const auto perDay = parseNumber(trimmed(r[4]), settings);
+                const auto perWeek = parseNumber(trimmed(r[5]), settings);
+                if (perDay && *perDay > 0 && *perDay <= 24)
+                    properties.minutesPerDay = static_cast<int>(std::lround(*perDay * 60));
+                if (perWeek && *perWeek > 0 && *perWeek <= 168)
+                    properties.minutesPerWeek = static_cast<int>(std::lround(*perWeek * 60));
+            }
+            break;
+        case 12:
+            settings.dateOrder = intField(r, 1).value_or(1);
+            settings.dateSeparator = firstChar(r, 4, '/');
+            settings.timeSeparator = firstChar(r, 5, ':');
+            if (r.size() > 7) {
+                settings.amText = std::string(trimmed(r[6]));
+                settings.pmText = std::string(trimmed(r[7]));
+            }
+            break;
+        case 60:
+            taskColumns.assign(r.begin() + 1, r.end());
+            break;
+        case 61:
+            taskModel.clear();
+            for (std::size_t i = 1; i < r.size(); ++i)
+                taskModel.push_back(intField(r, i).value_or(0));
+            break;
+        case 70: {
+            if (taskModel.empty()) {
+                tasksWithoutModel = true;
+                break;
+            }
+            if (!settings.language) {
+                // The task model names are in the language of the writing Project.
+                for (std::size_t i = 0; i < taskModel.size() && i < taskColumns.size(); ++i) {
+                    if (taskModel[i] != kFieldDuration)
+                        continue;
+                    for (const Language& lang : languages()) {
+                        if (trimmed(taskColumns[i]) == lang.durationColumn)
+                            settings.language = &lang;
+                    }
+                }
+            }
+            Row row;
+            for (std::size_t i = 0; i < taskModel.size() && i + 1 < r.size(); ++i) {
+                const std::string& v = r[i + 1];
+                switch (taskModel[i]) {
+                case kFieldName:
+                    row.task.name = v;
+                    break;
+                case kFieldDuration:
+                    row.task.duration = parseDuration(v, settings);
+                    break;
+                case kFieldStart:
+                    row.task.start = parseDate(v, settings);
+                    break;
+                case kFieldFinish:
+                    row.task.finish = parseDate(v, settings);
+                    break;
+                case kFieldId:
+                    row.id = intField(r, i + 1);
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (row.id && *row.id == 0)
+                break; // the project summary task
+            allHaveIds = allHaveIds && row.id.has_value();
+            row.task.id = row.id.value_or(0);
+            rows.push_back(std::move(row));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (tasksWithoutModel)
+        return ReadResult::failure("damaged file");
+
+    if (allHaveIds) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row& a, const Row& b) { return *a.id < *b.id; });
+    }
+    Schedule s;
+    s.format = FileFormat::Mpx;
+    s.properties = properties;
+    s.properties.defaultDurationUnit = settings.defaultUnit;
+    s.tasks.reserve(rows.size());
+    for (Row& r : rows)
+        s.tasks.push_back(std::move(r.task));
+    return ReadResult::success(std::move(s));
 }
 
 } // namespace taskgrid::schedule

@@ -16,7 +16,7 @@ using namespace taskgrid::schedule;
 namespace {
 
 // Formats whose reader is complete; a format joins once all its files pass.
-const std::set<std::string> kCheckedFormats = {"mspdi", "mpp8", "mpp9", "mpp12", "mpp14"};
+const std::set<std::string> kCheckedFormats = {"mspdi", "mpx", "mpp8", "mpp9", "mpp12", "mpp14"};
 
 // Files whose expected rows we hold to be wrong, with the reason; their rows
 // are not compared.

@@ -1,0 +1,89 @@
+// MPX cases the corpus does not show, and the German file in small.
+#include "schedule/reader.h"
+#include "schedule/rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace taskgrid::schedule;
+
+namespace {
+
+ReadResult readText(const std::string& text)
+{
+    return readScheduleBytes(std::as_bytes(std::span(text.data(), text.size())));
+}
+
+std::string rowsOf(const std::string& text)
+{
+    const ReadResult r = readText(text);
+    EXPECT_TRUE(r.ok()) << r.error.description;
+    return r.ok() ? canonicalRows(*r.schedule) : "";
+}
+
+} // namespace
+
+TEST(Mpx, GermanFileWithLocalizedUnitsDecimalCommaAndCodePage)
+{
+    // Windows-1252 text ("\xFC" is u-umlaut), ';' delimiter, decimal comma,
+    // "t" for days and "ft" for elapsed days, "NV" for an absent date.
+    const std::string file = "MPX;Microsoft Project for Windows;4,0;ANSI\r\n"
+                             "10;\x80;1;2;.;,\r\n"
+                             "11;2;0;1;8,00;40,00\r\n"
+                             "12;1;1;480;.;:;;;9\r\n"
+                             "60;Nr.;Name;Dauer;Anfang;Ende\r\n"
+                             "61;90;1;40;50;51\r\n"
+                             "70;0;Projekt;50t;Di 07.01.03;Di 18.03.03\r\n"
+                             "70;2;Pr\xFC"
+                             "fen;2,5ft;Mo 03.02.03;NV\r\n"
+                             "70;1;\"a;\"\"b\"\"\";1.000,5t;Di 07.01.03;Mi 31.12.99\r\n";
+    EXPECT_EQ(rowsOf(file), "a;\"b\"\t1000.5 days\t2003-01-07 00:00\t1999-12-31 00:00\n"
+                            "Pr\xC3\xBC"
+                            "fen\t2.5 edays\t2003-02-03 00:00\t\n");
+}
+
+TEST(Mpx, DateLayoutsAndUnits)
+{
+    // Month names, 12-hour times, year first, labels of every kind, a number
+    // without a label in the default unit (hours, record 11), a label that is
+    // no unit leaving the duration empty.
+    const std::string file = "MPX,Microsoft Project for Windows,4.0,ANSI\n"
+                             "10,$,1,2,\",\",.\n"
+                             "11,1,0,1,8.00,40.00\n"
+                             "12,2,0,480,-,:,am,pm,0\n"
+                             "61,1,40,50,51\n"
+                             "70,A,3,14 November 2005 08:00,Nov 14 '05 12:30 pm\n"
+                             "70,B,1.5emon,2005-11-14 12:05 am,2005-11-14 12:05am\n"
+                             "70,C,2 weeks?,2005-02-29,31 Dez 2005\n"
+                             "70,D,4x,14 Nov,Mon 14\n";
+    EXPECT_EQ(rowsOf(file), "A\t3 hrs\t2005-11-14 08:00\t2005-11-14 12:30\n"
+                            "B\t1.5 emons\t2005-11-14 00:05\t2005-11-14 00:05\n"
+                            "C\t2 wks?\t\t2005-12-31 00:00\n"
+                            "D\t\t\t\n");
+}
+
+TEST(Mpx, BadInputIsRefused)
+{
+    const struct
+    {
+        std::string text;
+        const char* description;
+    } cases[] = {
+        {"MPX", "not a schedule file"},
+        {"MPX\r\n70,x", "damaged file"},
+        // Task records before any task model cannot be placed.
+        {"MPX,Microsoft Project for Windows,4.0,ANSI\n70,Task,1d\n", "damaged file"},
+    };
+    for (const auto& c : cases) {
+        const ReadResult r = readText(c.text);
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error.number, 1004) << c.text;
+        EXPECT_EQ(r.error.description, c.description) << c.text;
+    }
+
+    // Unknown records, ragged records and stray bytes are passed over; a
+    // task without an ID keeps the order of the file.
+    EXPECT_EQ(rowsOf("MPX,x,4.0,ANSI\n99,\"open\n61,1,90\n70\n70,T,5,extra,more\n\x81\xFF,\n"),
+              "\t\t\t\nT\t\t\t\n");
+}
