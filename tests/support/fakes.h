@@ -72,6 +72,7 @@ public:
     QString openFile(const app::OpenFileRequest& request) override
     {
         calls.push_back({DialogCall::OpenFile, request.title, 0, request.filter, {}});
+        openFileRequests.push_back(request);
         return std::get<QString>(next(request.title));
     }
     QString browseForFolder(const QString& title, const QString& startFolder) override
@@ -91,6 +92,7 @@ public:
     }
 
     std::vector<DialogCall> calls;
+    std::vector<app::OpenFileRequest> openFileRequests;
 
 private:
     Answer next(const QString& what)
