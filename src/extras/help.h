@@ -2,7 +2,12 @@
 
 #include "queue/commandcontext.h"
 
+#include <QString>
+
 namespace taskgrid::extras {
+
+// The help question; it keeps two blanks between "Project" and "files".
+extern const QString kHelpText;
 
 // "Help".
 void PushButton8_Click(queue::CommandContext& ctx);

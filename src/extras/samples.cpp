@@ -1,18 +1,148 @@
 #include "samples.h"
 
+#include "app/errorreport.h"
+#include "app/eventloop.h"
+#include "app/failure.h"
+#include "app/programfolder.h"
+#include "folders/addfolder.h"
+#include "queue/listview1.h"
+#include "queue/paths.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
 namespace taskgrid::extras {
 
-QString ScrambleText(const QString& text)
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "Would you like this software to open the folder where these sample files are stored (so "
+    "that you can view them before working with them)?");
+
+[[noreturn]] void overflow()
 {
-    return text;
+    throw app::Failure(6, QStringLiteral("Overflow"));
 }
 
-QString UnscrambleText(const QString& text)
+QByteArray keyBytesOf(const QString& key)
 {
-    return text;
+    const QByteArray bytes = key.toUtf8();
+    if (bytes.isEmpty())
+        throw app::Failure(5, QStringLiteral("Invalid procedure call or argument"));
+    return bytes;
 }
 
-void RecordSampleFiles(app::Settings&) {}
-void PushButton7_Click(queue::CommandContext&) {}
+QString samplesFolder()
+{
+    return app::programFolder() + QStringLiteral("/Samples");
+}
+
+// Every file of a folder that can be opened, hidden ones included, sorted by
+// name without regard to case so the result never depends on the file system.
+QStringList listOpenableFiles(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList openable;
+    for (const QString& name : names) {
+        if (folders::IsOpenableFile(dir.filePath(name)))
+            openable.append(name);
+    }
+    return openable;
+}
+
+} // namespace
+
+QString ScrambleText(const QString& text, const QString& key)
+{
+    const QByteArray bytes = text.toUtf8();
+    const QByteArray keyBytes = keyBytesOf(key);
+    if (bytes.size() > kScrambleLimit)
+        overflow();
+    QString out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        app::yieldToEventLoop();
+        int v = static_cast<unsigned char>(bytes[i]) +
+                static_cast<unsigned char>(keyBytes[i % keyBytes.size()]);
+        if (v > 255)
+            v -= 255;
+        out.append(QChar(v));
+    }
+    return out;
+}
+
+QString UnscrambleText(const QString& text, const QString& key)
+{
+    const QByteArray keyBytes = keyBytesOf(key);
+    if (text.size() > kScrambleLimit)
+        overflow();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        app::yieldToEventLoop();
+        const int c = text[i].unicode();
+        if (c > 255)
+            throw app::Failure(5, QStringLiteral("Invalid procedure call or argument"));
+        int v = c - static_cast<unsigned char>(keyBytes[i % keyBytes.size()]);
+        if (v < 1)
+            v += 255;
+        bytes.append(static_cast<char>(v));
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.lastModified().isValid();
+}
+
+void RecordSampleFiles(app::Settings& settings)
+{
+    const QString prefix = samplesFolder() + QLatin1Char('/');
+    QStringList paths;
+    for (const QString& name : listOpenableFiles(samplesFolder()))
+        paths.append(prefix + name);
+    // Scrambling first means an over-long list leaves the setting untouched.
+    const QString scrambled = ScrambleText(paths.join(QLatin1Char('|')));
+    settings.write(app::Settings::kSnapshot, scrambled);
+}
+
+void LoadSampleFiles(queue::CommandContext& ctx)
+{
+    const QString recorded = UnscrambleText(ctx.settings.read(app::Settings::kSnapshot, QString()));
+    if (!recorded.isEmpty()) {
+        for (const QString& path : recorded.split(QLatin1Char('|'))) {
+            // The queue is compared exactly: the recorded path is the one added.
+            if (FileExists(path) && !queue::IsInList(ctx.list, path))
+                ctx.list.append(path);
+        }
+    }
+    if (ctx.dialogs.messageBox(kQuestion, app::YesNo) != app::AnswerYes)
+        return;
+    // Some desktops answer a missing folder with an error box of their own.
+    const QString folder = samplesFolder();
+    if (QFileInfo(folder).isDir())
+        ctx.desktop.openUrl(QUrl::fromLocalFile(folder));
+}
+
+void PushButton7_Click(queue::CommandContext& ctx)
+{
+    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton7_Click "));
+    guard.step(100, [&] { LoadSampleFiles(ctx); });
+}
 
 } // namespace taskgrid::extras
