@@ -10,11 +10,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace taskgrid::extras {
 
@@ -40,25 +37,6 @@ QByteArray keyBytesOf(const QString& key)
 QString samplesFolder()
 {
     return app::programFolder() + QStringLiteral("/Samples");
-}
-
-// Every file of a folder that can be opened, hidden ones included, sorted by
-// name without regard to case so the result never depends on the file system.
-QStringList listOpenableFiles(const QString& folder)
-{
-    QDir dir(folder);
-    if (!dir.exists())
-        return {};
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    QStringList openable;
-    for (const QString& name : names) {
-        if (folders::IsOpenableFile(dir.filePath(name)))
-            openable.append(name);
-    }
-    return openable;
 }
 
 } // namespace
@@ -114,7 +92,7 @@ void RecordSampleFiles(app::Settings& settings)
 {
     const QString prefix = samplesFolder() + QLatin1Char('/');
     QStringList paths;
-    for (const QString& name : listOpenableFiles(samplesFolder()))
+    for (const QString& name : folders::ListFilesInFolder(samplesFolder(), QStringLiteral("*.*")))
         paths.append(prefix + name);
     // Scrambling first means an over-long list leaves the setting untouched.
     const QString scrambled = ScrambleText(paths.join(QLatin1Char('|')));
