@@ -25,6 +25,12 @@ template <typename T> struct Unref
 };
 template <typename T> using GPtr = std::unique_ptr<T, Unref<T>>;
 
+// Every entry of a compound file is an infile; storages are those that can have children.
+bool isStorage(GsfInput* entry)
+{
+    return GSF_IS_INFILE(entry) && gsf_infile_num_children(GSF_INFILE(entry)) >= 0;
+}
+
 // Streams of a compound file opened with libgsf over the caller's bytes.
 class GsfSource final : public mpp::StreamSource
 {
@@ -37,19 +43,14 @@ protected:
     std::optional<std::vector<std::byte>> readPath(const std::string_view* names,
                                                    std::size_t count) const override
     {
-        GPtr<GsfInput> current;
-        GsfInfile* dir = m_root;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!dir)
-                return std::nullopt;
-            const std::string name(names[i]);
-            GPtr<GsfInput> child(gsf_infile_child_by_name(dir, name.c_str()));
-            if (!child)
-                return std::nullopt;
-            current = std::move(child);
-            dir = GSF_IS_INFILE(current.get()) ? GSF_INFILE(current.get()) : nullptr;
-        }
-        if (!current)
+        if (count == 0)
+            return std::nullopt;
+        GsfInfile* dir = storage(names, count - 1);
+        if (!dir)
+            return std::nullopt;
+        const std::string name(names[count - 1]);
+        GPtr<GsfInput> current(gsf_infile_child_by_name(dir, name.c_str()));
+        if (!current || isStorage(current.get()))
             return std::nullopt;
         const gsf_off_t size = gsf_input_size(current.get());
         // A stream cannot honestly be larger than the file that holds it.
@@ -67,7 +68,35 @@ protected:
     }
 
 private:
+    // The storage at the path; the last one opened is kept, as the streams of
+    // one table are read one after another.
+    GsfInfile* storage(const std::string_view* names, std::size_t count) const
+    {
+        if (count == 0)
+            return m_root;
+        std::string key;
+        for (std::size_t i = 0; i < count; ++i)
+            key.append(names[i]).push_back('/');
+        if (m_storage && key == m_storageKey)
+            return m_storage.get();
+        GsfInfile* dir = m_root;
+        GPtr<GsfInput> opened;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string name(names[i]);
+            GPtr<GsfInput> child(gsf_infile_child_by_name(dir, name.c_str()));
+            if (!child || !isStorage(child.get()))
+                return nullptr;
+            opened = std::move(child);
+            dir = GSF_INFILE(opened.get());
+        }
+        m_storage.reset(GSF_INFILE(opened.release()));
+        m_storageKey = std::move(key);
+        return m_storage.get();
+    }
+
     GsfInfile* m_root;
+    mutable GPtr<GsfInfile> m_storage;
+    mutable std::string m_storageKey;
     std::size_t m_fileSize;
     mutable bool m_damaged = false;
 };
