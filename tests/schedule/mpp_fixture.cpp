@@ -1,0 +1,366 @@
+#include "mpp_fixture.h"
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace taskgrid::test {
+
+namespace {
+
+void put(Blob& b, std::size_t offset, std::uint64_t v, std::size_t n)
+{
+    if (b.size() < offset + n)
+        b.resize(offset + n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[offset + i] = std::byte((v >> (8 * i)) & 0xFF);
+}
+
+void append(Blob& b, const Blob& more)
+{
+    b.insert(b.end(), more.begin(), more.end());
+}
+
+Blob utf16z(const std::string& ascii)
+{
+    Blob b;
+    for (char c : ascii)
+        append(b, u16le(static_cast<unsigned char>(c)));
+    append(b, u16le(0));
+    return b;
+}
+
+void mask(Blob& b, std::uint8_t m)
+{
+    for (std::byte& x : b)
+        x ^= std::byte{m};
+}
+
+struct Layout
+{
+    std::size_t uid, id, duration, format, start, finish, created, size;
+};
+constexpr Layout kLayoutA{0, 4, 60, 64, 88, 92, 130, 264}; // MPP9, MPP12
+constexpr Layout kLayoutB{0, 4, 42, 46, 64, 68, 98, 206};  // MPP14
+
+std::map<std::string, Blob> mpp8Streams(const FixtureProject& p, std::vector<FixtureTask> tasks)
+{
+    constexpr std::size_t kRecord = 316;
+    Blob records(3 * kRecord);
+    for (int i = 0; i < 3; ++i)
+        put(records, i * kRecord, std::uint32_t(-1 - i), 4);
+    Blob heap(36); // offset 0 means "no value"
+    for (const FixtureTask& t : tasks) {
+        Blob rec(kRecord);
+        put(rec, 0, t.uniqueId, 4);
+        put(rec, 4, t.id, 4);
+        put(rec, 8, t.blank ? 1 : 0, 1);
+        put(rec, 20, t.finish, 4);
+        put(rec, 68, std::uint32_t(t.duration), 4);
+        put(rec, 72, t.format, 2);
+        put(rec, 96, t.start, 4);
+        put(rec, 272, t.deleted ? 0x0001 : 0, 2);
+        if (!t.name.empty()) {
+            const Blob text = utf16z(t.name);
+            const std::size_t at = heap.size();
+            put(rec, 264, std::uint32_t(-1 - std::int64_t(at)), 4);
+            // First block: next, size, 28 bytes; then next and 32 bytes per block.
+            std::size_t done = 0, block = at;
+            while (true) {
+                const bool first = block == at;
+                const std::size_t room = first ? 28 : 32;
+                const std::size_t n = std::min(room, text.size() - done);
+                const bool more = done + n < text.size();
+                Blob b(36);
+                put(b, 0, more ? std::uint32_t(block + 36) : 0xFFFFFFFF, 4);
+                if (first)
+                    put(b, 4, text.size(), 4);
+                std::memcpy(b.data() + (first ? 8 : 4), text.data() + done, n);
+                append(heap, b);
+                done += n;
+                block += 36;
+                if (!more)
+                    break;
+            }
+        }
+        append(records, rec);
+    }
+    Blob props8(16);
+    std::uint16_t count = 0;
+    auto add = [&](std::uint32_t key, const Blob& v) {
+        Blob head;
+        append(head, u32le(v.size()));
+        append(head, u32le(key));
+        append(head, u32le(v.size()));
+        append(props8, head);
+        append(props8, v);
+        if (v.size() & 1)
+            props8.push_back(std::byte{0});
+        ++count;
+    };
+    add(0x0240001D, u32le(p.minutesPerDay));
+    add(0x0240001E, u32le(p.minutesPerWeek));
+    add(0x02400015, u16le(p.defaultUnit));
+    put(props8, 12, count, 2);
+    return {{"\x01"
+             "CompObj",
+             compObj(p.application, p.format.empty() ? "MSProject.MPP8" : p.format)},
+            {"   1/Props", props8},
+            {"   1/TBkndTask/FixFix   0", records},
+            {"   1/TBkndTask/FixDeferFix   0", heap}};
+}
+
+} // namespace
+
+Blob u8s(std::initializer_list<std::uint8_t> bytes)
+{
+    Blob b;
+    for (std::uint8_t x : bytes)
+        b.push_back(std::byte{x});
+    return b;
+}
+
+Blob u16le(std::uint16_t v)
+{
+    Blob b;
+    put(b, 0, v, 2);
+    return b;
+}
+
+Blob u32le(std::uint32_t v)
+{
+    Blob b;
+    put(b, 0, v, 4);
+    return b;
+}
+
+std::uint32_t stamp(int year, int month, int day, int hour, int minute)
+{
+    // Days since 1983-12-31 by counting: fixtures stay within a few decades.
+    auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int days = 1;
+    for (int y = 1984; y < year; ++y)
+        days += leap(y) ? 366 : 365;
+    for (int m = 1; m < month; ++m)
+        days += kDays[m - 1] + (m == 2 && leap(year));
+    days += day - 1;
+    return (std::uint32_t(days) << 16) | std::uint32_t((hour * 60 + minute) * 10);
+}
+
+Blob compObj(const std::string& application, const std::string& format)
+{
+    Blob b = u8s({0x01, 0x00, 0xFE, 0xFF, 0x03, 0x0A, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
+    b.resize(28); // class identifier left zero
+    for (const std::string* s : {&application, &format}) {
+        if (s->empty()) {
+            append(b, u32le(0));
+            continue;
+        }
+        append(b, u32le(s->size() + 1));
+        for (char c : *s)
+            b.push_back(std::byte(c));
+        b.push_back(std::byte{0});
+    }
+    append(b, u32le(0));
+    return b;
+}
+
+Blob props(const std::vector<std::pair<std::uint32_t, Blob>>& entries)
+{
+    Blob b(16);
+    put(b, 12, entries.size(), 2);
+    for (const auto& [key, value] : entries) {
+        append(b, u32le(value.size()));
+        append(b, u32le(key));
+        append(b, u32le(0));
+        append(b, value);
+        if (value.size() & 1)
+            b.push_back(std::byte{0});
+    }
+    return b;
+}
+
+std::map<std::string, Blob> projectStreams(const FixtureProject& p)
+{
+    std::vector<FixtureTask> tasks;
+    FixtureTask summary;
+    summary.name = "Summary";
+    summary.orderKey = 1.0;
+    summary.start = stamp(2020, 1, 6, 8);
+    summary.finish = stamp(2020, 1, 6, 17);
+    tasks.push_back(summary);
+    tasks.insert(tasks.end(), p.tasks.begin(), p.tasks.end());
+    if (p.version == Version::Mpp8)
+        return mpp8Streams(p, tasks);
+
+    const bool mpp9 = p.version == Version::Mpp9;
+    const std::string number = mpp9 ? "9" : p.version == Version::Mpp12 ? "12" : "14";
+    const std::string storage = "   1" + number;
+    const Layout layout = p.version == Version::Mpp14 ? kLayoutB : kLayoutA;
+    const std::size_t blankSize = mpp9 ? 8 : 16;
+    const std::size_t meta2Entry = p.version == Version::Mpp12 ? 86 : 92;
+    const std::uint16_t nameKey = mpp9 ? 11 : 14;
+
+    Blob fixedMeta(16), fixedData, fixed2Meta(16), fixed2Data, varMeta(24), var2Data;
+    std::size_t varCount = 0;
+    auto addRow = [&](std::uint32_t flags, const Blob& row, const Blob& row2,
+                      std::uint8_t meta2Flags) {
+        Blob e(47);
+        put(e, 0, flags, 4);
+        put(e, 4, fixedData.size(), 4);
+        append(fixedMeta, e);
+        append(fixedData, row);
+        Blob e2(meta2Entry);
+        put(e2, 4, fixed2Data.size(), 4);
+        put(e2, 8, meta2Flags, 1);
+        append(fixed2Meta, e2);
+        append(fixed2Data, row2);
+    };
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        Blob lead(blankSize);
+        put(lead, 0, i | 0xFFFF0000u, 4);
+        addRow(0x04, lead, Blob(64), 0);
+    }
+    for (const FixtureTask& t : tasks) {
+        const std::uint32_t flags = (t.deleted ? 0x02 : 0) | (t.blank ? 0x04 : 0);
+        Blob row2(64);
+        put(row2, 16, std::bit_cast<std::uint64_t>(t.orderKey), 8);
+        put(row2, 50, t.manualStart, 4);
+        put(row2, 54, t.manualFinish, 4);
+        put(row2, 58, std::uint32_t(t.manualDuration), 4);
+        put(row2, 62, t.manualFormat, 2);
+        if (t.blank) {
+            Blob row(blankSize);
+            put(row, 0, t.uniqueId, 4);
+            put(row, 4, t.id, 4);
+            addRow(flags, row, row2, 0);
+            continue;
+        }
+        Blob row(layout.size);
+        put(row, layout.uid, t.uniqueId, 4);
+        put(row, layout.id, t.id, 4);
+        put(row, layout.duration, std::uint32_t(t.duration), 4);
+        put(row, layout.format, t.format, 2);
+        put(row, layout.start, t.start, 4);
+        put(row, layout.finish, t.finish, 4);
+        put(row, layout.created, stamp(2020, 1, 1), 4);
+        const bool v14 = p.application.find("14.0") != std::string::npos;
+        addRow(flags, row, row2, t.manual ? (v14 ? 0x08 : 0x80) : 0);
+        if (t.name.empty())
+            continue;
+        Blob e;
+        if (mpp9) {
+            append(e, u32le(t.uniqueId & 0xFFFFFF));
+            put(e, 3, nameKey, 1);
+            append(e, u32le(var2Data.size()));
+        } else {
+            append(e, u32le(t.uniqueId));
+            append(e, u32le(var2Data.size()));
+            append(e, u16le(nameKey));
+            append(e, u16le(0));
+        }
+        append(varMeta, e);
+        ++varCount;
+        const Blob text = utf16z(t.name);
+        append(var2Data, u32le(text.size()));
+        append(var2Data, text);
+    }
+    put(fixedMeta, 0, 0xFADFADBA, 4);
+    put(fixedMeta, 8, (fixedMeta.size() - 16) / 47, 4);
+    put(fixed2Meta, 0, 0xFADFADBA, 4);
+    put(varMeta, 0, 0xFADFADBA, 4);
+    put(varMeta, 8, varCount, 4);
+    put(varMeta, 20, var2Data.size(), 4);
+
+    Blob projectProps = props({{0x0240001D, u32le(p.minutesPerDay)},
+                               {0x0240001E, u32le(p.minutesPerWeek)},
+                               {0x0240138F, u16le(p.daysPerMonth)},
+                               {0x02400015, u16le(p.defaultUnit)}});
+    const std::uint8_t m = p.obfuscationCode ? 0xFF - p.obfuscationCode : 0;
+    std::vector<std::pair<std::uint32_t, Blob>> root = {{0x35400000, u8s({p.passwordFlags})},
+                                                        {0x35400007, u8s({p.obfuscationCode})}};
+    if (p.passwordData) {
+        Blob password(64);
+        put(password, 60, 'a', 1);
+        mask(password, m);
+        root.emplace_back(0x35400004, password);
+    }
+    if (p.passwordFlags != 0) {
+        mask(projectProps, m);
+        if (mpp9)
+            mask(fixedData, m);
+    }
+    const std::string table = storage + "/TBkndTask/";
+    std::map<std::string, Blob> s = {
+        {"\x01"
+         "CompObj",
+         compObj(p.application, p.format.empty() ? "MSProject.MPP" + number : p.format)},
+        {"Props" + number, props(root)},
+        {storage + "/Props", projectProps},
+        {table + "FixedMeta", fixedMeta},
+        {table + "FixedData", fixedData},
+        {table + "VarMeta", varMeta},
+        {table + "Var2Data", var2Data}};
+    if (!mpp9) {
+        s[table + "Fixed2Meta"] = fixed2Meta;
+        s[table + "Fixed2Data"] = fixed2Data;
+    }
+    return s;
+}
+
+Blob compoundFile(const std::map<std::string, Blob>& streams)
+{
+    gsf_init();
+    GsfOutput* sink = gsf_output_memory_new();
+    GsfOutfile* root = gsf_outfile_msole_new(sink);
+    // Storages must be closed after their children; the map's order groups them.
+    std::map<std::string, GsfOutfile*> dirs;
+    auto dirFor = [&](const std::string& path) {
+        GsfOutfile* dir = root;
+        std::string sofar;
+        std::size_t start = 0;
+        for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos;
+             start = slash + 1) {
+            sofar = path.substr(0, slash);
+            auto it = dirs.find(sofar);
+            if (it == dirs.end()) {
+                const std::string name = path.substr(start, slash - start);
+                it =
+                    dirs.emplace(sofar, GSF_OUTFILE(gsf_outfile_new_child(dir, name.c_str(), TRUE)))
+                        .first;
+            }
+            dir = it->second;
+        }
+        return std::make_pair(dir, path.substr(start));
+    };
+    for (const auto& [path, data] : streams) {
+        auto [dir, name] = dirFor(path);
+        GsfOutput* out = gsf_outfile_new_child(dir, name.c_str(), FALSE);
+        gsf_output_write(out, data.size(), reinterpret_cast<const guint8*>(data.data()));
+        gsf_output_close(out);
+        g_object_unref(out);
+    }
+    // Deepest storages first.
+    for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) {
+        gsf_output_close(GSF_OUTPUT(it->second));
+        g_object_unref(it->second);
+    }
+    gsf_output_close(GSF_OUTPUT(root));
+    g_object_unref(root);
+    const auto size = gsf_output_size(sink);
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+    Blob out(reinterpret_cast<const std::byte*>(bytes),
+             reinterpret_cast<const std::byte*>(bytes) + size);
+    g_object_unref(sink);
+    if (out.empty())
+        throw std::runtime_error("could not build the compound file");
+    return out;
+}
+
+} // namespace taskgrid::test

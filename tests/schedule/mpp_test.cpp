@@ -1,0 +1,442 @@
+// Binary Project files built in memory: container and version checks, password
+// protection, task order, value encodings and damaged tables.
+#include "mpp_fixture.h"
+
+#include "schedule/reader.h"
+#include "schedule/rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace taskgrid::schedule;
+using namespace taskgrid::test;
+
+namespace {
+
+ReadResult read(const Blob& file)
+{
+    return readScheduleBytes(file);
+}
+
+FixtureTask task(std::uint32_t uid, std::uint32_t id, std::string name, double orderKey = 0)
+{
+    FixtureTask t;
+    t.uniqueId = uid;
+    t.id = id;
+    t.name = std::move(name);
+    t.orderKey = orderKey ? orderKey : 1.0 + id;
+    t.start = stamp(2020, 1, 6, 8);
+    t.finish = stamp(2020, 1, 6, 17);
+    return t;
+}
+
+FixtureTask blank(std::uint32_t uid, std::uint32_t id)
+{
+    FixtureTask t;
+    t.uniqueId = uid;
+    t.id = id;
+    t.blank = true;
+    return t;
+}
+
+// "1 T1", "4 -" for a blank row: the IDs and rows a reader gives.
+std::vector<std::string> idsAndNames(const Schedule& s)
+{
+    std::vector<std::string> out;
+    for (const Task& t : s.tasks)
+        out.push_back(std::to_string(t.id) + " " + (t.blank ? "-" : t.name));
+    return out;
+}
+
+FixtureProject project(Version v)
+{
+    FixtureProject p;
+    p.version = v;
+    switch (v) {
+    case Version::Mpp8:
+        p.application = "Microsoft Project 8.0";
+        break;
+    case Version::Mpp9:
+        p.application = "Microsoft Project 9.0";
+        break;
+    case Version::Mpp12:
+        p.application = "Microsoft Project 12.0";
+        break;
+    case Version::Mpp14:
+        p.application = "Microsoft.Project 15.0";
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(MppContainer, FilesThatAreNoReadableProjectGiveTheirReason)
+{
+    FixtureProject p = project(Version::Mpp14);
+    p.tasks = {task(1, 1, "T1")};
+    const Blob good = projectFile(p);
+    auto without = [&](const std::string& path) {
+        auto s = projectStreams(p);
+        s.erase(path);
+        return compoundFile(s);
+    };
+    const struct
+    {
+        const char* what;
+        Blob file;
+        const char* description;
+    } cases[] = {
+        {"signature only", Blob(good.begin(), good.begin() + 8), "damaged file"},
+        {"cut after the header", Blob(good.begin(), good.begin() + 600), "damaged file"},
+        {"no CompObj",
+         without("\x01"
+                 "CompObj"),
+         "not a schedule file"},
+        {"another program's file",
+         compoundFile({{"\x01"
+                        "CompObj",
+                        compObj("Microsoft Word-Dokument", "Word.Document.8")},
+                       {"WordDocument", Blob(600)}}),
+         "not a schedule file"},
+        {"Project 4.0",
+         compoundFile({{"\x01"
+                        "CompObj",
+                        compObj("Microsoft Project 4.0", "")}}),
+         "unsupported version"},
+        {"unknown Project format",
+         compoundFile({{"\x01"
+                        "CompObj",
+                        compObj("Microsoft.Project 17.0", "MSProject.MPP15")}}),
+         "unsupported version"},
+        {"task data missing", without("   114/TBkndTask/FixedData"), "damaged file"},
+        {"project properties missing", without("   114/Props"), "damaged file"},
+    };
+    ASSERT_TRUE(read(good).ok()) << read(good).error.description;
+    for (const auto& c : cases) {
+        const ReadResult r = read(c.file);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error.number, 1004) << c.what;
+        EXPECT_EQ(r.error.description, c.description) << c.what;
+    }
+}
+
+// The content decides: templates and the global file read like the project file
+// of their version, and every version gives the same rows for the same tasks.
+TEST(MppVersions, EveryVersionAndItsTemplatesGiveTheSameRows)
+{
+    const struct
+    {
+        Version version;
+        std::vector<std::string> formats;
+        FileFormat expected;
+    } cases[] = {
+        {Version::Mpp8, {"MSProject.MPP8", "MSProject.MPT8"}, FileFormat::Mpp8},
+        {Version::Mpp9,
+         {"MSProject.MPP9", "MSProject.MPT9", "MSProject.GLOBAL9"},
+         FileFormat::Mpp9},
+        {Version::Mpp12,
+         {"MSProject.MPP12", "MSProject.MPT12", "MSProject.GLOBAL12"},
+         FileFormat::Mpp12},
+        {Version::Mpp14,
+         {"MSProject.MPP14", "MSProject.MPT14", "MSProject.GLOBAL14"},
+         FileFormat::Mpp14},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& format : c.formats) {
+            FixtureProject p = project(c.version);
+            p.format = format;
+            FixtureTask second = task(2, 2, "Zweite Aufgabe");
+            second.duration = 1500; // 2.5 hours
+            second.format = 5 | 0x20;
+            second.finish = stamp(2020, 1, 6, 10, 30);
+            p.tasks = {task(1, 1, "T1"), second};
+            const ReadResult r = read(projectFile(p));
+            ASSERT_TRUE(r.ok()) << format << ": " << r.error.description;
+            EXPECT_EQ(r.schedule->format, c.expected) << format;
+            // Project 98 files keep no estimated mark.
+            const std::string estimated = c.version == Version::Mpp8 ? "" : "?";
+            EXPECT_EQ(canonicalRows(*r.schedule), "T1\t1 day\t2020-01-06 08:00\t2020-01-06 17:00\n"
+                                                  "Zweite Aufgabe\t2.5 hrs" +
+                                                      estimated +
+                                                      "\t2020-01-06 08:00\t2020-01-06 10:30\n")
+                << format;
+        }
+    }
+}
+
+TEST(MppPassword, APasswordToOpenIsNeverBypassed)
+{
+    const struct
+    {
+        const char* what;
+        Version version;
+        std::uint8_t flags;
+        std::uint8_t code;
+        bool passwordData;
+        bool opens;
+    } cases[] = {
+        {"MPP9 open password", Version::Mpp9, 0x01, 0xAA, true, false},
+        {"MPP9 both passwords", Version::Mpp9, 0x03, 0x1D, true, false},
+        {"MPP12 open password", Version::Mpp12, 0x01, 0x1E, true, false},
+        {"MPP14 open password", Version::Mpp14, 0x01, 0x1E, true, false},
+        // Write reservation only: Project opens the file read-only without asking.
+        {"MPP9 write reservation, masked streams", Version::Mpp9, 0x02, 0x1E, true, true},
+        {"MPP12 write reservation", Version::Mpp12, 0x02, 0x1E, true, true},
+        {"MPP14 write reservation", Version::Mpp14, 0x02, 0x1E, true, true},
+        // The flag without any stored password: Project opens it without asking.
+        {"MPP14 flag without password", Version::Mpp14, 0x01, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        p.passwordFlags = c.flags;
+        p.obfuscationCode = c.code;
+        p.passwordData = c.passwordData;
+        p.minutesPerDay = 420;
+        FixtureTask t = task(1, 1, "Confidential");
+        t.duration = 4200;
+        p.tasks = {t};
+        const ReadResult r = read(projectFile(p));
+        if (!c.opens) {
+            ASSERT_FALSE(r.ok()) << c.what;
+            EXPECT_EQ(r.error.number, 1004) << c.what;
+            EXPECT_EQ(r.error.description, "password-protected") << c.what;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.description;
+        EXPECT_EQ(canonicalRows(*r.schedule),
+                  "Confidential\t1 day\t2020-01-06 08:00\t2020-01-06 17:00\n")
+            << c.what;
+    }
+}
+
+// After deletions the stored IDs go stale; Project numbers rows by the order
+// key, with blank rows at the IDs they store.
+TEST(MppTaskOrder, RowsGetTheIdsProjectShows)
+{
+    for (Version v : {Version::Mpp12, Version::Mpp14}) {
+        FixtureProject p = project(v);
+        FixtureTask gone = task(3, 5, "T3", 4.0);
+        gone.deleted = true;
+        p.tasks = {task(1, 2, "T1", 2.0), task(2, 4, "T2", 3.0), gone,
+                   task(4, 6, "T4", 5.0), blank(6, 4),           task(5, 9, "T5", 6.0)};
+        const ReadResult r = read(projectFile(p));
+        ASSERT_TRUE(r.ok()) << r.error.description;
+        EXPECT_EQ(idsAndNames(*r.schedule),
+                  (std::vector<std::string>{"1 T1", "2 T2", "3 T4", "4 -", "5 T5"}));
+    }
+    // MPP9 has no order key: stored IDs decide; a later row with the same unique ID
+    // replaces an earlier one; a blank row past the end comes last.
+    FixtureProject p = project(Version::Mpp9);
+    FixtureTask stale = task(1, 1, "");
+    stale.duration = 9600;
+    p.tasks = {task(2, 3, "T2"), stale, blank(7, 2), task(1, 1, "T1"), blank(8, 10)};
+    const ReadResult r = read(projectFile(p));
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    EXPECT_EQ(idsAndNames(*r.schedule), (std::vector<std::string>{"1 T1", "2 -", "3 T2", "4 -"}));
+    EXPECT_EQ(r.schedule->tasks[0].duration->value, 1);
+}
+
+TEST(MppValues, DurationsAreExpressedInTheirOwnUnit)
+{
+    const struct
+    {
+        std::int32_t tenths;
+        std::uint16_t format;
+        std::optional<double> value;
+        DurationUnit unit;
+        bool estimated;
+    } cases[] = {
+        {4200, 7, 1, DurationUnit::Days, false}, // 420 minutes per day
+        {24600, 9, 1, DurationUnit::Weeks, false},
+        {79800, 11, 1, DurationUnit::Months, false}, // 19 days per month
+        {14400, 8, 1, DurationUnit::ElapsedDays, false},
+        {432000, 12, 1, DurationUnit::ElapsedMonths, false},
+        {100800, 10, 1, DurationUnit::ElapsedWeeks, false},
+        {10, 3 | 0x20, 1, DurationUnit::Minutes, true},
+        {900, 6, 1.5, DurationUnit::ElapsedHours, false},
+        {600, 21, 1, DurationUnit::Hours, false},         // the project's default unit
+        {900, 21 | 0x20, 1.5, DurationUnit::Hours, true}, // as Project 2016 writes it
+        {2100, 30, 0.5, DurationUnit::Days, false},       // unknown code: days
+        {-1, 7, std::nullopt, DurationUnit::Days, false},
+    };
+    FixtureProject p = project(Version::Mpp14);
+    p.minutesPerDay = 420;
+    p.minutesPerWeek = 2460;
+    p.daysPerMonth = 19;
+    p.defaultUnit = 5;
+    std::uint32_t uid = 1;
+    for (const auto& c : cases) {
+        FixtureTask t = task(uid, uid, "T" + std::to_string(uid));
+        t.duration = c.tenths;
+        t.format = c.format;
+        p.tasks.push_back(t);
+        ++uid;
+    }
+    const ReadResult r = read(projectFile(p));
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    ASSERT_EQ(r.schedule->tasks.size(), std::size(cases));
+    EXPECT_EQ(r.schedule->properties.minutesPerDay, 420);
+    EXPECT_EQ(r.schedule->properties.minutesPerWeek, 2460);
+    EXPECT_EQ(r.schedule->properties.daysPerMonth, 19);
+    EXPECT_EQ(r.schedule->properties.defaultDurationUnit, DurationUnit::Hours);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& d = r.schedule->tasks[i].duration;
+        ASSERT_EQ(d.has_value(), cases[i].value.has_value()) << "case " << i;
+        if (!d)
+            continue;
+        EXPECT_DOUBLE_EQ(d->value, *cases[i].value) << "case " << i;
+        EXPECT_EQ(d->unit, cases[i].unit) << "case " << i;
+        EXPECT_EQ(d->estimated, cases[i].estimated) << "case " << i;
+    }
+}
+
+TEST(MppValues, TimestampsAreWallClockTimesOrAbsent)
+{
+    const std::uint32_t day = stamp(2020, 2, 28) & 0xFFFF0000u;
+    const struct
+    {
+        std::uint32_t word;
+        std::optional<DateTime> expected;
+    } cases[] = {
+        {stamp(2020, 2, 28, 8, 30), DateTime{2020, 2, 28, 8, 30, 0}},
+        {day | 3, DateTime{2020, 2, 28, 0, 0, 18}},     // units of six seconds
+        {day | 14400, DateTime{2020, 2, 29, 0, 0, 0}},  // a full day rolls over
+        {day | 0xFFFF, DateTime{2020, 2, 28, 0, 0, 0}}, // no time: midnight
+        {stamp(1984, 1, 2, 9), DateTime{1984, 1, 2, 9, 0, 0}},
+        {0x00010000u | 4800, std::nullopt}, // day 1 stands for "no date"
+        {0x00000000u, std::nullopt},
+        {0xFFFFFFFFu, std::nullopt},
+    };
+    FixtureProject p = project(Version::Mpp12);
+    std::uint32_t uid = 1;
+    for (const auto& c : cases) {
+        FixtureTask t = task(uid, uid, "T");
+        t.start = c.word;
+        p.tasks.push_back(t);
+        ++uid;
+    }
+    const ReadResult r = read(projectFile(p));
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    ASSERT_EQ(r.schedule->tasks.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(r.schedule->tasks[i].start, cases[i].expected) << "case " << i;
+}
+
+// A manually scheduled task shows its own dates and duration; an automatic one
+// the scheduled values even when other values are stored beside them.
+TEST(MppValues, ManualTasksShowTheirOwnValues)
+{
+    for (const char* application : {"Microsoft.Project 14.0", "Microsoft.Project 16.0"}) {
+        FixtureProject p = project(Version::Mpp14);
+        p.application = application;
+        FixtureTask manual = task(1, 1, "Manual");
+        manual.manual = true;
+        manual.manualStart = stamp(2016, 1, 4, 8);
+        manual.manualFinish = stamp(2016, 1, 5, 17);
+        manual.manualDuration = 9600;
+        manual.manualFormat = 7;
+        FixtureTask automatic = manual;
+        automatic.uniqueId = 2, automatic.id = 2, automatic.orderKey = 3;
+        automatic.name = "Auto";
+        automatic.manual = false;
+        p.tasks = {manual, automatic};
+        const ReadResult r = read(projectFile(p));
+        ASSERT_TRUE(r.ok()) << r.error.description;
+        EXPECT_EQ(canonicalRows(*r.schedule), "Manual\t2 days\t2016-01-04 08:00\t2016-01-05 17:00\n"
+                                              "Auto\t1 day\t2020-01-06 08:00\t2020-01-06 17:00\n")
+            << application;
+    }
+}
+
+// Hostile numbers in the tables: an open failure or rows, never a crash, a hang
+// or an allocation sized by the number.
+TEST(MppDamaged, HostileTablesGiveAnErrorOrRows)
+{
+    auto patch = [](Blob& b, std::size_t at, std::uint32_t v) {
+        if (b.size() >= at + 4)
+            std::memcpy(b.data() + at, &v, 4);
+    };
+    const std::string t14 = "   114/TBkndTask/";
+    const struct
+    {
+        const char* what;
+        Version version;
+        std::function<void(std::map<std::string, Blob>&)> damage;
+    } cases[] = {
+        {"VarMeta count", Version::Mpp14,
+         [&](auto& s) { patch(s[t14 + "VarMeta"], 8, 0xFFFFFFFF); }},
+        {"name length", Version::Mpp14,
+         [&](auto& s) { patch(s[t14 + "Var2Data"], 0, 0xFFFFFFF0); }},
+        {"name offset", Version::Mpp14,
+         [&](auto& s) { patch(s[t14 + "VarMeta"], 28, 0xFFFFFFF0); }},
+        {"row offsets", Version::Mpp14,
+         [&](auto& s) {
+             for (std::size_t at = 20; at + 4 <= s[t14 + "FixedMeta"].size(); at += 47)
+                 patch(s[t14 + "FixedMeta"], at, 0xFFFFFFF0);
+         }},
+        {"rows in reverse", Version::Mpp14,
+         [&](auto& s) {
+             for (std::size_t at = 20, k = 0; at + 4 <= s[t14 + "FixedMeta"].size(); at += 47, ++k)
+                 patch(s[t14 + "FixedMeta"], at, 4000 - 16 * std::uint32_t(k));
+         }},
+        {"FixedMeta cut", Version::Mpp14, [&](auto& s) { s[t14 + "FixedMeta"].resize(10); }},
+        {"Fixed2Meta empty", Version::Mpp14, [&](auto& s) { s[t14 + "Fixed2Meta"].clear(); }},
+        {"Fixed2 offsets", Version::Mpp14,
+         [&](auto& s) {
+             for (std::size_t at = 20; at + 4 <= s[t14 + "Fixed2Meta"].size(); at += 92)
+                 patch(s[t14 + "Fixed2Meta"], at, 0xFFFFFFF0);
+         }},
+        {"Props count", Version::Mpp14,
+         [&](auto& s) {
+             patch(s["   114/Props"], 12, 0xFFFF);
+             s["   114/Props"].resize(40);
+         }},
+        {"Props entry length", Version::Mpp14,
+         [&](auto& s) { patch(s["   114/Props"], 16, 0xFFFFFFF0); }},
+        {"CompObj string length", Version::Mpp14,
+         [&](auto& s) {
+             patch(s["\x01"
+                     "CompObj"],
+                   28, 0xFFFFFFF0);
+         }},
+        {"MPP9 VarMeta count", Version::Mpp9,
+         [&](auto& s) { patch(s["   19/TBkndTask/VarMeta"], 8, 0x7FFFFFFF); }},
+        {"MPP8 name chain loops", Version::Mpp8,
+         [&](auto& s) {
+             Blob& heap = s["   1/TBkndTask/FixDeferFix   0"];
+             patch(heap, 36, 36);         // next block: itself
+             patch(heap, 40, 0x00100000); // size far beyond the heap
+         }},
+        {"MPP8 name chain loops within size", Version::Mpp8,
+         [&](auto& s) {
+             Blob& heap = s["   1/TBkndTask/FixDeferFix   0"];
+             patch(heap, 36, 36);
+             patch(heap, 40, std::uint32_t(heap.size() - 8));
+         }},
+        {"MPP8 name reference", Version::Mpp8,
+         [&](auto& s) {
+             Blob& records = s["   1/TBkndTask/FixFix   0"];
+             for (std::size_t at = 264; at + 4 <= records.size(); at += 316)
+                 patch(records, at, 0x7FFFFFFF);
+         }},
+        {"MPP8 odd record stream", Version::Mpp8,
+         [&](auto& s) { s["   1/TBkndTask/FixFix   0"].resize(316 * 5 + 7); }},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        p.tasks = {task(1, 1, "A task name long enough to need three heap blocks"),
+                   task(2, 2, "T2"), blank(3, 3)};
+        auto streams = projectStreams(p);
+        c.damage(streams);
+        const ReadResult r = read(compoundFile(streams));
+        if (r.ok()) {
+            EXPECT_LE(r.schedule->tasks.size(), 3u) << c.what;
+        } else {
+            EXPECT_EQ(r.error.number, 1004) << c.what;
+            EXPECT_FALSE(r.error.description.empty()) << c.what;
+        }
+    }
+}
