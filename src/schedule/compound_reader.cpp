@@ -2,8 +2,10 @@
 
 #include "mpp/common.h"
 
+#include <gsf/gsf-infile-impl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-impl.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-utils.h>
 
@@ -24,6 +26,36 @@ template <typename T> struct Unref
     }
 };
 template <typename T> using GPtr = std::unique_ptr<T, Unref<T>>;
+
+// The class call reports a damaged entry through its error instead of logging
+// a warning for every broken file the user converts.
+GsfInput* childByName(GsfInfile* dir, const std::string& name)
+{
+    auto* klass = reinterpret_cast<GsfInfileClass*>(G_OBJECT_GET_CLASS(dir));
+    GError* error = nullptr;
+    GsfInput* child = nullptr;
+    if (klass->child_by_name) {
+        child = klass->child_by_name(dir, name.c_str(), &error);
+    } else if (klass->child_by_index && klass->name_by_index) {
+        const int n = gsf_infile_num_children(dir);
+        for (int i = 0; i < n; ++i) {
+            const char* entry = klass->name_by_index(dir, i);
+            if (entry && name == entry) {
+                child = klass->child_by_index(dir, i, &error);
+                break;
+            }
+        }
+    }
+    if (error)
+        g_error_free(error);
+    if (child)
+        gsf_input_set_container(child, dir);
+    return child;
+}
+
+// libgsf also reports each damaged structure on stderr; the reader answers with
+// its own failure instead, so those messages are dropped.
+void dropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 // Every entry of a compound file is an infile; storages are those that can have children.
 bool isStorage(GsfInput* entry)
@@ -49,7 +81,7 @@ protected:
         if (!dir)
             return std::nullopt;
         const std::string name(names[count - 1]);
-        GPtr<GsfInput> current(gsf_infile_child_by_name(dir, name.c_str()));
+        GPtr<GsfInput> current(childByName(dir, name));
         if (!current || isStorage(current.get()))
             return std::nullopt;
         const gsf_off_t size = gsf_input_size(current.get());
@@ -83,7 +115,7 @@ private:
         GPtr<GsfInput> opened;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string name(names[i]);
-            GPtr<GsfInput> child(gsf_infile_child_by_name(dir, name.c_str()));
+            GPtr<GsfInput> child(childByName(dir, name));
             if (!child || !isStorage(child.get()))
                 return nullptr;
             opened = std::move(child);
@@ -106,7 +138,15 @@ private:
 ReadResult readCompoundFile(std::span<const std::byte> data)
 {
     static std::once_flag init;
-    std::call_once(init, [] { gsf_init(); });
+    std::call_once(init, [] {
+        gsf_init();
+        for (const char* domain : {"libgsf:msole", "libgsf"})
+            g_log_set_handler(domain,
+                              GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL |
+                                             G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
+                                             G_LOG_LEVEL_DEBUG),
+                              dropMessage, nullptr);
+    });
 
     // The memory input borrows the caller's bytes: no copy, no file access.
     GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data.data()),
