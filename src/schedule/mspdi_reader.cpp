@@ -22,15 +22,6 @@ std::string_view localName(const pugi::xml_node& node)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-pugi::xml_node child(const pugi::xml_node& parent, std::string_view name)
-{
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element && localName(c) == name)
-            return c;
-    }
-    return {};
-}
-
 std::string_view trimmed(std::string_view s)
 {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -62,9 +53,8 @@ std::optional<long long> parseInteger(std::string_view text)
     return negative ? -v : v;
 }
 
-std::optional<long long> integerOf(const pugi::xml_node& parent, std::string_view name)
+std::optional<long long> integerOf(const pugi::xml_node& n)
 {
-    const pugi::xml_node n = child(parent, name);
     if (!n)
         return std::nullopt;
     return parseInteger(n.child_value());
@@ -227,54 +217,84 @@ ReadResult readMspdi(std::span<const std::byte> data)
     Schedule s;
     s.format = FileFormat::Mspdi;
     ProjectProperties& p = s.properties;
-    if (const auto v = integerOf(root, "MinutesPerDay"); v && *v > 0 && *v <= 1440)
+    // One pass over the children of each element: a project or task has
+    // dozens of them, so looking each name up separately costs more than the
+    // parsing.
+    pugi::xml_node minutesPerDay, minutesPerWeek, daysPerMonth, durationFormat, tasks;
+    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+        const std::string_view n = localName(c);
+        pugi::xml_node* slot = n == "MinutesPerDay"    ? &minutesPerDay
+                               : n == "MinutesPerWeek" ? &minutesPerWeek
+                               : n == "DaysPerMonth"   ? &daysPerMonth
+                               : n == "DurationFormat" ? &durationFormat
+                               : n == "Tasks"          ? &tasks
+                                                       : nullptr;
+        if (slot && !*slot && c.type() == pugi::node_element)
+            *slot = c;
+    }
+    if (const auto v = integerOf(minutesPerDay); v && *v > 0 && *v <= 1440)
         p.minutesPerDay = static_cast<int>(*v);
-    if (const auto v = integerOf(root, "MinutesPerWeek"); v && *v > 0 && *v <= 10080)
+    if (const auto v = integerOf(minutesPerWeek); v && *v > 0 && *v <= 10080)
         p.minutesPerWeek = static_cast<int>(*v);
-    if (const auto v = integerOf(root, "DaysPerMonth"); v && *v > 0 && *v <= 31)
+    if (const auto v = integerOf(daysPerMonth); v && *v > 0 && *v <= 31)
         p.daysPerMonth = static_cast<double>(*v);
-    if (const auto v = integerOf(root, "DurationFormat"))
+    if (const auto v = integerOf(durationFormat))
         p.defaultDurationUnit = unitOfCode(static_cast<int>(*v & 0x1F), DurationUnit::Days);
 
     struct Row
     {
         Task task;
         std::optional<long long> id;
-        std::optional<long long> uid;
     };
     std::vector<Row> rows;
     bool allHaveIds = true;
-    for (pugi::xml_node t = child(child(root, "Tasks"), "Task"); t; t = t.next_sibling()) {
+    for (pugi::xml_node t = tasks.first_child(); t; t = t.next_sibling()) {
         if (t.type() != pugi::node_element || localName(t) != "Task")
             continue;
+        pugi::xml_node id, uid, isNull, name, start, finish, duration, format, estimated;
+        for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling()) {
+            const std::string_view n = localName(c);
+            pugi::xml_node* slot = n == "ID"               ? &id
+                                   : n == "UID"            ? &uid
+                                   : n == "IsNull"         ? &isNull
+                                   : n == "Name"           ? &name
+                                   : n == "Start"          ? &start
+                                   : n == "Finish"         ? &finish
+                                   : n == "Duration"       ? &duration
+                                   : n == "DurationFormat" ? &format
+                                   : n == "Estimated"      ? &estimated
+                                                           : nullptr;
+            if (slot && !*slot && c.type() == pugi::node_element)
+                *slot = c;
+        }
         Row row;
-        row.id = integerOf(t, "ID");
-        row.uid = integerOf(t, "UID");
+        row.id = integerOf(id);
+        const auto uidValue = integerOf(uid);
         // The project summary task is not a row of the task list.
-        if ((row.id && *row.id == 0) || (!row.id && row.uid && *row.uid == 0))
+        if ((row.id && *row.id == 0) || (!row.id && uidValue && *uidValue == 0))
             continue;
         allHaveIds = allHaveIds && row.id.has_value();
         Task& task = row.task;
         task.id = row.id ? static_cast<int>(std::clamp<long long>(*row.id, 0, 1 << 30)) : 0;
-        if (const auto isNull = integerOf(t, "IsNull"); isNull && *isNull != 0) {
+        if (const auto blank = integerOf(isNull); blank && *blank != 0) {
             task.blank = true;
             rows.push_back(std::move(row));
             continue;
         }
-        if (const pugi::xml_node name = child(t, "Name"))
+        if (name)
             task.name = name.child_value();
-        if (const pugi::xml_node n = child(t, "Start"))
-            task.start = parseDateTime(n.child_value());
-        if (const pugi::xml_node n = child(t, "Finish"))
-            task.finish = parseDateTime(n.child_value());
-        if (const pugi::xml_node n = child(t, "Duration")) {
-            if (const auto minutes = parseXsdDuration(n.child_value())) {
-                const auto format = integerOf(t, "DurationFormat");
-                const int code = format ? static_cast<int>(*format) : 21;
+        if (start)
+            task.start = parseDateTime(start.child_value());
+        if (finish)
+            task.finish = parseDateTime(finish.child_value());
+        if (duration) {
+            if (const auto minutes = parseXsdDuration(duration.child_value())) {
+                const auto formatValue = integerOf(format);
+                const int code = formatValue ? static_cast<int>(*formatValue) : 21;
                 Duration d;
                 d.unit = unitOfCode(code & 0x1F, p.defaultDurationUnit);
-                const auto estimated = integerOf(t, "Estimated");
-                d.estimated = estimated ? *estimated != 0 : (code & 0x20) != 0;
+                const auto estimatedValue = integerOf(estimated);
+                d.estimated = estimatedValue ? *estimatedValue != 0 : (code & 0x20) != 0;
                 d.value = *minutes / minutesPerUnit(d.unit, p);
                 task.duration = d;
             }
