@@ -1,12 +1,15 @@
 #include "formats.h"
+#include "units.h"
 
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 namespace taskgrid::schedule {
@@ -337,8 +340,9 @@ struct Number
 // Dates in any of the layouts the date format codes give: weekday names are
 // skipped, month names and numbers are placed by the file's date order.
 // Layouts without a year or a month give no date.
-std::optional<DateTime> parseDate(std::string_view text, const Settings& s)
+std::optional<DateTime> parseDate(std::string_view text, const Settings& s, bool* hasTime)
 {
+    *hasTime = false;
     text = trimmed(text);
     if (text.empty())
         return std::nullopt;
@@ -439,8 +443,152 @@ std::optional<DateTime> parseDate(std::string_view text, const Settings& s)
             return std::nullopt;
         t.hour = hour;
         t.minute = minute;
+        *hasTime = true;
     }
     return t;
+}
+
+// "17:00", "05:00 pm", "5:00pm": minutes after midnight.
+std::optional<int> parseClock(std::string_view text, const Settings& s)
+{
+    text = trimmed(text);
+    const std::size_t sep = text.find(s.timeSeparator);
+    if (sep == 0 || sep == std::string_view::npos || sep > 2 || sep + 3 > text.size())
+        return std::nullopt;
+    int hour = 0;
+    for (std::size_t i = 0; i < sep; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        hour = hour * 10 + (text[i] - '0');
+    }
+    const int tens = text[sep + 1] - '0', ones = text[sep + 2] - '0';
+    if (tens < 0 || tens > 5 || ones < 0 || ones > 9)
+        return std::nullopt;
+    const std::string suffix = lower(trimmed(text.substr(sep + 3)));
+    if (!suffix.empty() && !s.pmText.empty() && suffix == lower(s.pmText) && hour < 12)
+        hour += 12;
+    else if (!suffix.empty() && !s.amText.empty() && suffix == lower(s.amText) && hour == 12)
+        hour = 0;
+    if (hour > 23)
+        return std::nullopt;
+    return hour * 60 + tens * 10 + ones;
+}
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+long long dayNumber(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+DateTime dateOfDayNumber(long long z)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    DateTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = t.minute = t.second = 0;
+    return t;
+}
+
+long long dayNumber(const DateTime& t)
+{
+    return dayNumber(t.year, t.month, t.day);
+}
+
+// 0 = Sunday, as the calendar records count days (1 = Sunday).
+int weekday(long long dayNo)
+{
+    return static_cast<int>(((dayNo + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+}
+
+// Working periods per weekday (Sunday first), minutes after midnight, from
+// the hours records of one base calendar.
+using Week = std::array<std::vector<std::pair<int, int>>, 7>;
+
+const Week& standardWeek()
+{
+    static const Week week = [] {
+        Week w;
+        for (std::size_t d = 1; d <= 5; ++d)
+            w[d] = {{480, 720}, {780, 1020}};
+        return w;
+    }();
+    return week;
+}
+
+// The finish of work of `minutes` begun at `start`: working time follows the
+// calendar's periods, elapsed time the clock. Empty when it cannot be placed.
+std::optional<DateTime> finishOfWork(const DateTime& start, double minutes, bool elapsed,
+                                     const Week& week)
+{
+    if (!(minutes >= 0) || minutes > 1e9)
+        return std::nullopt;
+    const auto at = [](long long dayNo, long long minuteOfDay) {
+        DateTime t = dateOfDayNumber(dayNo + minuteOfDay / 1440);
+        t.hour = static_cast<int>(minuteOfDay % 1440 / 60);
+        t.minute = static_cast<int>(minuteOfDay % 60);
+        return t;
+    };
+    long long day = dayNumber(start);
+    if (elapsed)
+        return at(day, start.hour * 60 + start.minute + std::llround(minutes));
+
+    double perWeek = 0;
+    for (const auto& periods : week) {
+        for (const auto& [from, to] : periods)
+            perWeek += to - from;
+    }
+    if (perWeek <= 0)
+        return std::nullopt;
+    double left = minutes;
+    int clock = start.hour * 60 + start.minute;
+    // Whole weeks at once after the first; the rest takes at most two more.
+    for (int step = 0; step < 22; ++step) {
+        if (step == 7 && left > perWeek) {
+            const double weeks = std::floor((left - 1) / perWeek);
+            day += static_cast<long long>(weeks) * 7;
+            left -= weeks * perWeek;
+        }
+        for (const auto& [from, to] : week[static_cast<std::size_t>(weekday(day))]) {
+            const int begin = std::max(from, clock);
+            if (to <= begin)
+                continue;
+            if (left <= to - begin)
+                return at(day, begin + std::llround(left));
+            left -= to - begin;
+        }
+        ++day;
+        clock = 0;
+    }
+    return std::nullopt;
+}
+
+// The minutes of a duration as a whole number. The file shows at most two
+// decimals, so "0.13 days" stands for anything from 60 to 64.8 minutes: take
+// the roundest minute count the text allows (whole hours, then half and
+// quarter hours, then five minutes), since that is what schedules hold.
+double durationMinutes(const Duration& d, const ProjectProperties& p)
+{
+    const double perUnit = minutesPerUnit(d.unit, p);
+    const double m = d.value * perUnit;
+    const double slack = 0.005 * perUnit;
+    for (const double step : {60.0, 30.0, 15.0, 5.0, 1.0}) {
+        const double nearest = std::round(m / step) * step;
+        if (std::fabs(nearest - m) <= slack + 1e-9)
+            return nearest;
+    }
+    return std::round(m);
 }
 
 } // namespace
@@ -470,7 +618,13 @@ ReadResult readMpx(std::span<const std::byte> data)
     {
         Task task;
         std::optional<int> id;
+        bool startHasTime = true;
+        bool finishHasTime = true;
     };
+    int defaultStart = 480;
+    std::map<std::string, Week> calendars;
+    std::string calendarName; // of the base calendar whose hours follow
+    std::string projectCalendar = "Standard";
     std::vector<Row> rows;
     bool allHaveIds = true;
     bool tasksWithoutModel = false;
@@ -522,10 +676,37 @@ ReadResult readMpx(std::span<const std::byte> data)
             settings.dateOrder = intField(r, 1).value_or(1);
             settings.dateSeparator = firstChar(r, 4, '/');
             settings.timeSeparator = firstChar(r, 5, ':');
+            if (const auto start = intField(r, 3); start && *start < 1440)
+                defaultStart = *start;
             if (r.size() > 7) {
                 settings.amText = std::string(trimmed(r[6]));
                 settings.pmText = std::string(trimmed(r[7]));
             }
+            break;
+        case 20:
+            calendarName = r.size() > 1 ? std::string(trimmed(r[1])) : std::string();
+            calendars[calendarName] = Week{};
+            break;
+        case 25:
+            if (const auto day = intField(r, 1); day && *day >= 1 && *day <= 7) {
+                auto it = calendars.find(calendarName);
+                if (it == calendars.end())
+                    break;
+                auto& periods = it->second[static_cast<std::size_t>(*day - 1)];
+                periods.clear();
+                for (std::size_t i = 2; i + 1 < r.size(); i += 2) {
+                    const auto from = parseClock(r[i], settings);
+                    auto to = parseClock(r[i + 1], settings);
+                    if (to && *to == 0)
+                        to = 1440; // "00:00" closes the day at midnight
+                    if (from && to && *from < *to)
+                        periods.emplace_back(*from, *to);
+                }
+            }
+            break;
+        case 30:
+            if (r.size() > 4 && !trimmed(r[4]).empty())
+                projectCalendar = std::string(trimmed(r[4]));
             break;
         case 60:
             taskColumns.assign(r.begin() + 1, r.end());
@@ -562,10 +743,10 @@ ReadResult readMpx(std::span<const std::byte> data)
                     row.task.duration = parseDuration(v, settings);
                     break;
                 case kFieldStart:
-                    row.task.start = parseDate(v, settings);
+                    row.task.start = parseDate(v, settings, &row.startHasTime);
                     break;
                 case kFieldFinish:
-                    row.task.finish = parseDate(v, settings);
+                    row.task.finish = parseDate(v, settings, &row.finishHasTime);
                     break;
                 case kFieldId:
                     row.id = intField(r, i + 1);
@@ -587,6 +768,46 @@ ReadResult readMpx(std::span<const std::byte> data)
     }
     if (tasksWithoutModel)
         return ReadResult::failure("damaged file");
+
+    // Date layouts without a time leave the time to the reader. Project shows
+    // such a task from the default start time to the end of its work, so a
+    // one-day task runs 08:00 to 17:00, not midnight to midnight. The finish
+    // is worked out from the duration over the project calendar; where that
+    // lands on another day than the file's finish date, the end of that
+    // working day is taken instead.
+    const Week* week = &standardWeek();
+    if (const auto it = calendars.find(projectCalendar); it != calendars.end())
+        week = &it->second;
+    for (Row& row : rows) {
+        Task& t = row.task;
+        if (t.start && !row.startHasTime) {
+            t.start->hour = defaultStart / 60;
+            t.start->minute = defaultStart % 60;
+        }
+        if (!t.finish || row.finishHasTime)
+            continue;
+        const DateTime date = *t.finish;
+        std::optional<DateTime> worked;
+        if (t.start && t.duration && t.duration->unit != DurationUnit::Percent &&
+            t.duration->unit != DurationUnit::ElapsedPercent) {
+            const bool elapsed = t.duration->unit >= DurationUnit::ElapsedMinutes;
+            worked =
+                finishOfWork(*t.start, durationMinutes(*t.duration, properties), elapsed, *week);
+        }
+        if (worked && worked->year == date.year && worked->month == date.month &&
+            worked->day == date.day) {
+            *t.finish = *worked;
+            continue;
+        }
+        const auto& periods = (*week)[static_cast<std::size_t>(weekday(dayNumber(date)))];
+        const int end = periods.empty() ? 17 * 60 : periods.back().second;
+        if (end >= 1440) {
+            *t.finish = dateOfDayNumber(dayNumber(date) + 1);
+        } else {
+            t.finish->hour = end / 60;
+            t.finish->minute = end % 60;
+        }
+    }
 
     if (allHaveIds) {
         std::stable_sort(rows.begin(), rows.end(),

@@ -38,9 +38,9 @@ TEST(Mpx, GermanFileWithLocalizedUnitsDecimalCommaAndCodePage)
                              "70;2;Pr\xFC"
                              "fen;2,5ft;Mo 03.02.03;NV\r\n"
                              "70;1;\"a;\"\"b\"\"\";1.000,5t;Di 07.01.03;Mi 31.12.99\r\n";
-    EXPECT_EQ(rowsOf(file), "a;\"b\"\t1000.5 days\t2003-01-07 00:00\t1999-12-31 00:00\n"
+    EXPECT_EQ(rowsOf(file), "a;\"b\"\t1000.5 days\t2003-01-07 08:00\t1999-12-31 17:00\n"
                             "Pr\xC3\xBC"
-                            "fen\t2.5 edays\t2003-02-03 00:00\t\n");
+                            "fen\t2.5 edays\t2003-02-03 08:00\t\n");
 }
 
 TEST(Mpx, DateLayoutsAndUnits)
@@ -59,8 +59,45 @@ TEST(Mpx, DateLayoutsAndUnits)
                              "70,D,4x,14 Nov,Mon 14\n";
     EXPECT_EQ(rowsOf(file), "A\t3 hrs\t2005-11-14 08:00\t2005-11-14 12:30\n"
                             "B\t1.5 emons\t2005-11-14 00:05\t2005-11-14 00:05\n"
-                            "C\t2 wks?\t\t2005-12-31 00:00\n"
+                            "C\t2 wks?\t\t2005-12-31 17:00\n"
                             "D\t\t\t\n");
+}
+
+TEST(Mpx, DatesWithoutTimeRunFromTheDefaultStartOverTheCalendar)
+{
+    // Base calendar "Short": 07:00-11:00 and 12:00-15:00 Monday to Friday;
+    // default start 07:00. 2024-03-04 is a Monday.
+    const std::string file = "MPX,Microsoft Project for Windows,4.0,ANSI\n"
+                             "11,2,0,1,7.00,35.00\n"
+                             "12,2,1,420,-,:,,,20\n"
+                             "20,Short,0,1,1,1,1,1,0\n"
+                             "25,1\n"
+                             "25,2,07:00,11:00,12:00,15:00\n"
+                             "25,3,07:00,11:00,12:00,15:00\n"
+                             "25,4,07:00,11:00,12:00,15:00\n"
+                             "25,5,07:00,11:00,12:00,15:00\n"
+                             "25,6,07:00,11:00,12:00,15:00\n"
+                             "25,7\n"
+                             "30,Plan,,,Short\n"
+                             "61,1,40,50,51\n"
+                             "70,whole day,1d,2024-03-04,2024-03-04\n"
+                             "70,five hours,5h,2024-03-04,2024-03-04\n"
+                             "70,rounded text,0.14d,2024-03-04,2024-03-04\n"
+                             "70,over the weekend,3d,2024-03-07,2024-03-11\n"
+                             "70,milestone,0d,2024-03-05,2024-03-05\n"
+                             "70,elapsed,1ed,2024-03-04,2024-03-05\n"
+                             "70,started late,1d,2024-03-04,2024-03-05\n"
+                             "70,with times,1d,2024-03-04 09:30,2024-03-05 09:30\n";
+    EXPECT_EQ(rowsOf(file), "whole day\t1 day\t2024-03-04 07:00\t2024-03-04 15:00\n"
+                            "five hours\t5 hrs\t2024-03-04 07:00\t2024-03-04 13:00\n"
+                            // 0.14 days of 7 hours: 58.8 minutes, shown as one hour
+                            "rounded text\t0.14 days\t2024-03-04 07:00\t2024-03-04 08:00\n"
+                            "over the weekend\t3 days\t2024-03-07 07:00\t2024-03-11 15:00\n"
+                            "milestone\t0 days\t2024-03-05 07:00\t2024-03-05 07:00\n"
+                            "elapsed\t1 eday\t2024-03-04 07:00\t2024-03-05 07:00\n"
+                            // the work cannot end on the file's finish date: end of that day
+                            "started late\t1 day\t2024-03-04 07:00\t2024-03-05 15:00\n"
+                            "with times\t1 day\t2024-03-04 09:30\t2024-03-05 09:30\n");
 }
 
 TEST(Mpx, BadInputIsRefused)
