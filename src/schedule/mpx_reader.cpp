@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string_view>
 
@@ -128,13 +129,45 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// Windows-1252, the code page of nearly every MPX file, without iconv: the
+// bytes 0x80 to 0x9F as Unicode (0 where the code page has no character),
+// the rest is Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string cp1252ToUtf8(std::span<const std::byte> data)
+{
+    std::string out;
+    out.reserve(data.size() + data.size() / 8);
+    for (const std::byte b : data) {
+        const auto c = static_cast<unsigned char>(b);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char32_t u = c < 0xA0 ? kCp1252High[c - 0x80] : c;
+        if (u == 0)
+            u = 0xFFFD;
+        if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
 // Converts the whole file to UTF-8. The delimiters and digits are ASCII in
 // every code page named here, so records can be split after the conversion.
 // A byte the code page does not define becomes U+FFFD.
 std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
 {
     const std::string cp = lower(trimmed(codePage));
-    const char* from = "CP1252";
+    const char* from = nullptr;
     if (cp == "437")
         from = "CP437";
     else if (cp == "850")
@@ -145,6 +178,8 @@ std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
         from = "GB2312";
     else if (cp == "ru")
         from = "CP1251";
+    if (!from)
+        return cp1252ToUtf8(data);
 
     std::string out;
     out.reserve(data.size() + data.size() / 8);
@@ -173,15 +208,27 @@ std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
     return out;
 }
 
-// Splits one record into its fields. A field that begins with a quote may hold
-// the delimiter; a doubled quote inside it is one quote.
-std::vector<std::string> splitRecord(std::string_view line, char delimiter)
+// The fields of one record: views into the line, or into `unquoted` for
+// quoted fields. Kept across records so that its storage is reused.
+struct Record
 {
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
+    std::deque<std::string> unquoted;
+
+    std::size_t size() const { return fields.size(); }
+    std::string_view operator[](std::size_t i) const { return fields[i]; }
+};
+
+// A field that begins with a quote may hold the delimiter; a doubled quote
+// inside it is one quote.
+void splitRecord(std::string_view line, char delimiter, Record& r)
+{
+    r.fields.clear();
+    r.unquoted.clear();
     std::size_t i = 0;
     while (true) {
-        std::string field;
         if (i < line.size() && line[i] == '"') {
+            std::string& field = r.unquoted.emplace_back();
             ++i;
             while (i < line.size()) {
                 if (line[i] == '"') {
@@ -196,18 +243,21 @@ std::vector<std::string> splitRecord(std::string_view line, char delimiter)
                 field += line[i++];
             }
             // Anything between the closing quote and the delimiter belongs to the field.
-            while (i < line.size() && line[i] != delimiter)
-                field += line[i++];
+            const std::size_t rest = line.find(delimiter, i);
+            const std::size_t stop = rest == std::string_view::npos ? line.size() : rest;
+            field.append(line.substr(i, stop - i));
+            i = stop;
+            r.fields.emplace_back(field);
         } else {
-            while (i < line.size() && line[i] != delimiter)
-                field += line[i++];
+            const std::size_t next = line.find(delimiter, i);
+            const std::size_t stop = next == std::string_view::npos ? line.size() : next;
+            r.fields.push_back(line.substr(i, stop - i));
+            i = stop;
         }
-        fields.push_back(std::move(field));
         if (i >= line.size())
             break;
         ++i; // the delimiter
     }
-    return fields;
 }
 
 struct Settings
@@ -223,12 +273,12 @@ struct Settings
     const Language* language = nullptr; // null: unknown, every language is tried
 };
 
-char firstChar(const std::vector<std::string>& r, std::size_t i, char fallback)
+char firstChar(const Record& r, std::size_t i, char fallback)
 {
     return i < r.size() && !r[i].empty() ? r[i][0] : fallback;
 }
 
-std::optional<int> intField(const std::vector<std::string>& r, std::size_t i)
+std::optional<int> intField(const Record& r, std::size_t i)
 {
     if (i >= r.size())
         return std::nullopt;
@@ -606,9 +656,10 @@ ReadResult readMpx(std::span<const std::byte> data)
     while (firstEnd < data.size() && data[firstEnd] != std::byte{'\n'} &&
            data[firstEnd] != std::byte{'\r'})
         ++firstEnd;
-    const std::vector<std::string> header = splitRecord(
-        std::string_view(reinterpret_cast<const char*>(data.data()), firstEnd), delimiter);
-    const std::string text = toUtf8(data, header.size() > 3 ? header[3] : "ANSI");
+    Record r;
+    splitRecord(std::string_view(reinterpret_cast<const char*>(data.data()), firstEnd), delimiter,
+                r);
+    const std::string text = toUtf8(data, r.size() > 3 ? std::string(r[3]) : "ANSI");
 
     Settings settings;
     ProjectProperties properties;
@@ -645,7 +696,7 @@ ReadResult readMpx(std::span<const std::byte> data)
         }
         if (trimmed(line).empty())
             continue;
-        std::vector<std::string> r = splitRecord(line, delimiter);
+        splitRecord(line, delimiter, r);
         const auto number = intField(r, 0);
         if (!number)
             continue; // not a record this reader needs
@@ -709,7 +760,7 @@ ReadResult readMpx(std::span<const std::byte> data)
                 projectCalendar = std::string(trimmed(r[4]));
             break;
         case 60:
-            taskColumns.assign(r.begin() + 1, r.end());
+            taskColumns.assign(r.fields.begin() + 1, r.fields.end());
             break;
         case 61:
             taskModel.clear();
@@ -734,7 +785,7 @@ ReadResult readMpx(std::span<const std::byte> data)
             }
             Row row;
             for (std::size_t i = 0; i < taskModel.size() && i + 1 < r.size(); ++i) {
-                const std::string& v = r[i + 1];
+                const std::string_view v = r[i + 1];
                 switch (taskModel[i]) {
                 case kFieldName:
                     row.task.name = v;

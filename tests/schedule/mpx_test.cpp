@@ -41,6 +41,10 @@ TEST(Mpx, GermanFileWithLocalizedUnitsDecimalCommaAndCodePage)
     EXPECT_EQ(rowsOf(file), "a;\"b\"\t1000.5 days\t2003-01-07 08:00\t1999-12-31 17:00\n"
                             "Pr\xC3\xBC"
                             "fen\t2.5 edays\t2003-02-03 08:00\t\n");
+
+    // Other code pages: 0x81 is u-umlaut in 437 and 850, A-umlaut on the Mac.
+    EXPECT_EQ(rowsOf("MPX,x,4.0,437\n61,1\n70,\x81\n"), "\xC3\xBC\t\t\t\n");
+    EXPECT_EQ(rowsOf("MPX,x,4.0,MAC\n61,1\n70,\x80\n"), "\xC3\x84\t\t\t\n");
 }
 
 TEST(Mpx, DateLayoutsAndUnits)
