@@ -25,7 +25,7 @@ public:
 
     // An empty title means the application title.
     virtual int messageBox(const QString& text, int style, const QString& title = {}) = 0;
-    // Cancel gives the empty text.
+    // Cancel gives the empty text; an empty title means the application title.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
     // The dialog's FileName: "" when cancelled, one full path, or the folder and

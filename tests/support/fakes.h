@@ -59,7 +59,10 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override
     {
         calls.push_back({DialogCall::Message, text, style, title, {}});
-        if (m_answers.empty() && m_autoOk && (style & 7) == app::OkOnly)
+        // An OK-only box takes a scripted answer only when one is next in line,
+        // so error reports can come between the prompts of a command.
+        if (m_autoOk && (style & 7) == app::OkOnly &&
+            (m_answers.empty() || !std::holds_alternative<int>(m_answers.front())))
             return app::AnswerOk;
         return std::get<int>(next(text));
     }

@@ -1,0 +1,37 @@
+#pragma once
+
+// The parts of the main window a folder command works with, with scripted
+// dialogs and in-memory settings.
+
+#include "queue/commandcontext.h"
+#include "queue/listview1.h"
+#include "support/fakes.h"
+
+#include <QStringList>
+
+namespace taskgrid::test {
+
+struct TestWindow
+{
+    queue::ListView1 list;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    PointerHolder pointer;
+    RecordingDesktop desktop;
+    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
+
+    // The queue's entries, with the given root written as "R".
+    QStringList entries(const QString& root = {}) const
+    {
+        QStringList out;
+        for (int i = 1; i <= list.count(); ++i) {
+            QString e = list.text(i);
+            if (!root.isEmpty() && e.startsWith(root + "/"))
+                e = "R" + e.mid(root.size());
+            out.append(e);
+        }
+        return out;
+    }
+};
+
+} // namespace taskgrid::test
