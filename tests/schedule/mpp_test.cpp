@@ -164,6 +164,10 @@ TEST(MppVersions, EveryVersionAndItsTemplatesGiveTheSameRows)
                                                       "\t2020-01-06 08:00\t2020-01-06 10:30\n")
                 << format;
         }
+        // A project without tasks opens with an empty task list.
+        const ReadResult empty = read(projectFile(project(c.version)));
+        ASSERT_TRUE(empty.ok()) << empty.error.description;
+        EXPECT_TRUE(empty.schedule->tasks.empty());
     }
 }
 
