@@ -72,8 +72,8 @@ public:
     bool damaged() const override { return m_damaged; }
 
 protected:
-    std::optional<std::vector<std::byte>> readPath(const std::string_view* names,
-                                                   std::size_t count) const override
+    std::optional<mpp::Stream> readPath(const std::string_view* names,
+                                        std::size_t count) const override
     {
         if (count == 0)
             return std::nullopt;
@@ -90,13 +90,21 @@ protected:
             m_damaged = true;
             return std::nullopt;
         }
-        std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-        if (size > 0 && !gsf_input_read(current.get(), static_cast<std::size_t>(size),
-                                        reinterpret_cast<guint8*>(bytes.data()))) {
+        if (size == 0)
+            return mpp::Stream();
+        // Without a buffer libgsf hands out its own bytes (often the caller's
+        // file bytes themselves), valid while the stream object lives.
+        const guint8* bytes =
+            gsf_input_read(current.get(), static_cast<std::size_t>(size), nullptr);
+        if (!bytes) {
             m_damaged = true;
             return std::nullopt;
         }
-        return bytes;
+        const std::span view(reinterpret_cast<const std::byte*>(bytes),
+                             static_cast<std::size_t>(size));
+        return mpp::Stream(view, std::shared_ptr<const void>(current.release(), [](const void* p) {
+                               g_object_unref(const_cast<void*>(p));
+                           }));
     }
 
 private:

@@ -55,13 +55,13 @@ Schedule readMpp8(const StreamSource& source)
 {
     Schedule schedule;
     if (auto props = source.read({"   1", "Props"}))
-        schedule.properties = projectProperties(parseProps8(*props));
+        schedule.properties = projectProperties(parseProps8(props->bytes()));
 
     const auto fixFix = source.read({"   1", "TBkndTask", "FixFix   0"});
     const auto heapStream = source.read({"   1", "TBkndTask", "FixDeferFix   0"});
     if (!fixFix || !heapStream)
         damaged();
-    const Bytes records(*fixFix), heap(*heapStream);
+    const Bytes records(fixFix->bytes()), heap(heapStream->bytes());
     const std::size_t size = recordSize(records.size());
 
     struct Entry

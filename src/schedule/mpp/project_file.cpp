@@ -39,7 +39,7 @@ ReadResult readProjectFile(const StreamSource& source)
                                                 "CompObj"});
         if (!compObjStream)
             return ReadResult::failure(source.damaged() ? "damaged file" : "not a schedule file");
-        const std::optional<CompObj> compObj = parseCompObj(*compObjStream);
+        const std::optional<CompObj> compObj = parseCompObj(compObjStream->bytes());
         if (!compObj)
             return ReadResult::failure("damaged file");
         const FileFormat format = formatOf(compObj->format);

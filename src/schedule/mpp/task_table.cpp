@@ -151,21 +151,12 @@ std::string_view rootPropsName(FileFormat format)
     }
 }
 
-std::vector<std::byte> required(const StreamSource& source,
-                                std::initializer_list<std::string_view> path)
+Stream required(const StreamSource& source, std::initializer_list<std::string_view> path)
 {
     auto stream = source.read(path);
     if (!stream)
         damaged();
     return std::move(*stream);
-}
-
-void unmask(std::vector<std::byte>& data, std::uint8_t mask)
-{
-    if (mask == 0)
-        return;
-    for (std::byte& b : data)
-        b ^= std::byte{mask};
 }
 
 // Where row i of a fixed-data stream lies, from its meta entry and the next one's.
@@ -278,7 +269,7 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
 
     std::uint8_t mask = 0;
     if (auto rootStream = source.read({rootPropsName(format)})) {
-        const Props root = parseProps(*rootStream);
+        const Props root = parseProps(rootStream->bytes());
         if (passwordToOpen(root, format))
             throw FormatError{"password-protected"};
         const Bytes* flags = root.find(0x35400000);
@@ -287,9 +278,9 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
             mask = 0xFF - code->u8(0);
     }
 
-    std::vector<std::byte> propsStream = required(source, {storage, "Props"});
-    unmask(propsStream, mask);
-    const Props props = parseProps(propsStream);
+    Stream propsStream = required(source, {storage, "Props"});
+    propsStream.unmask(mask);
+    const Props props = parseProps(propsStream.bytes());
 
     Schedule schedule;
     schedule.properties = projectProperties(props);
@@ -300,23 +291,20 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
     if (map.uniqueId.block != 0 || map.id.block != 0)
         damaged();
 
-    const std::vector<std::byte> fixedMetaStream =
-        required(source, {storage, "TBkndTask", "FixedMeta"});
-    std::vector<std::byte> fixedDataStream = required(source, {storage, "TBkndTask", "FixedData"});
+    const Stream fixedMetaStream = required(source, {storage, "TBkndTask", "FixedMeta"});
+    Stream fixedDataStream = required(source, {storage, "TBkndTask", "FixedData"});
     if (mpp9)
-        unmask(fixedDataStream, mask);
-    const std::vector<std::byte> varMetaStream =
-        required(source, {storage, "TBkndTask", "VarMeta"});
-    const std::vector<std::byte> var2DataStream =
-        required(source, {storage, "TBkndTask", "Var2Data"});
-    std::vector<std::byte> fixed2MetaStream, fixed2DataStream;
+        fixedDataStream.unmask(mask);
+    const Stream varMetaStream = required(source, {storage, "TBkndTask", "VarMeta"});
+    const Stream var2DataStream = required(source, {storage, "TBkndTask", "Var2Data"});
+    Stream fixed2MetaStream, fixed2DataStream;
     if (!mpp9) {
         fixed2MetaStream = required(source, {storage, "TBkndTask", "Fixed2Meta"});
         fixed2DataStream = required(source, {storage, "TBkndTask", "Fixed2Data"});
     }
 
-    const Bytes fixedMeta(fixedMetaStream), fixedData(fixedDataStream);
-    const Bytes fixed2Meta(fixed2MetaStream), fixed2Data(fixed2DataStream);
+    const Bytes fixedMeta(fixedMetaStream.bytes()), fixedData(fixedDataStream.bytes());
+    const Bytes fixed2Meta(fixed2MetaStream.bytes()), fixed2Data(fixed2DataStream.bytes());
     if (!fixedMeta.has(0, kMetaHeader) || fixedMeta.u32(0) != kMetaMagic)
         damaged();
     // The header's count can be short in damaged files; the length is reliable.
@@ -333,7 +321,7 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
     const std::size_t blankSize = mpp9 ? 8 : 16;
     const std::size_t cap = format == FileFormat::Mpp14 ? map.rowSize : 768;
     const std::uint8_t manualMask = compObj.applicationVersion >= 15 ? 0x80 : 0x08;
-    const NameIndex names(varMetaStream, var2DataStream, format, map.nameKey);
+    const NameIndex names(varMetaStream.bytes(), var2DataStream.bytes(), format, map.nameKey);
     const ProjectProperties& properties = schedule.properties;
 
     std::vector<Row> found;
