@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,11 @@ std::size_t bareRead(const std::string& path)
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::vector<std::byte> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size > 0)
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return bytes.size();
+    const std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
+    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    if (n > 0)
+        in.read(reinterpret_cast<char*>(bytes.get()), size);
+    return n;
 }
 
 double median(std::vector<double> v)

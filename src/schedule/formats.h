@@ -12,4 +12,7 @@ ReadResult readCompoundFile(std::span<const std::byte> data); // MPP8, MPP9, MPP
 ReadResult readMspdi(std::span<const std::byte> data);        // Project XML
 ReadResult readMpx(std::span<const std::byte> data);          // MPX text
 
+// Project XML parsed in place: saves a copy of the file; `data` is overwritten.
+ReadResult readMspdiInPlace(std::span<std::byte> data);
+
 } // namespace taskgrid::schedule

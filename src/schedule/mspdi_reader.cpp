@@ -197,17 +197,11 @@ bool mayBeXml(std::span<const std::byte> data)
            ((at(i) == '<' && at(i + 1) == 0) || (at(i) == 0 && at(i + 1) == '<'));
 }
 
-} // namespace
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
-ReadResult readMspdi(std::span<const std::byte> data)
+ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
 {
-    if (!mayBeXml(data))
-        return ReadResult::failure("not a schedule file");
-
-    pugi::xml_document doc;
-    const unsigned options =
-        pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), options);
     const pugi::xml_node root = doc.document_element();
     if (!root || localName(root) != "Project")
         return ReadResult::failure("not a schedule file");
@@ -310,6 +304,27 @@ ReadResult readMspdi(std::span<const std::byte> data)
     for (Row& r : rows)
         s.tasks.push_back(std::move(r.task));
     return ReadResult::success(std::move(s));
+}
+
+} // namespace
+
+ReadResult readMspdi(std::span<const std::byte> data)
+{
+    if (!mayBeXml(data))
+        return ReadResult::failure("not a schedule file");
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), kParseOptions);
+    return readDocument(doc, parsed);
+}
+
+ReadResult readMspdiInPlace(std::span<std::byte> data)
+{
+    if (!mayBeXml(data))
+        return ReadResult::failure("not a schedule file");
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(data.data(), data.size(), kParseOptions);
+    return readDocument(doc, parsed);
 }
 
 } // namespace taskgrid::schedule

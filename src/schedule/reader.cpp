@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace taskgrid::schedule {
 
@@ -17,20 +18,27 @@ bool startsWith(std::span<const std::byte> data, const void* prefix, std::size_t
     return data.size() >= n && std::memcmp(data.data(), prefix, n) == 0;
 }
 
-} // namespace
-
-ReadResult readScheduleBytes(std::span<const std::byte> data)
+// `writable` is the same bytes when the caller owns them: Project XML is
+// then parsed in place instead of in a copy.
+ReadResult dispatch(std::span<const std::byte> data, std::byte* writable)
 {
     static const unsigned char ole[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (startsWith(data, ole, sizeof ole))
         return readCompoundFile(data);
     if (startsWith(data, "MPX", 3))
         return readMpx(data);
-    // Anything else may be Project XML; its reader checks the root element.
-    ReadResult xml = readMspdi(data);
-    if (xml.ok() || xml.error.description != "not a schedule file")
-        return xml;
-    return ReadResult::failure("not a schedule file");
+    // Anything else may be Project XML; its reader checks the root element
+    // and answers "not a schedule file" when it is not.
+    if (writable)
+        return readMspdiInPlace({writable, data.size()});
+    return readMspdi(data);
+}
+
+} // namespace
+
+ReadResult readScheduleBytes(std::span<const std::byte> data)
+{
+    return dispatch(data, nullptr);
 }
 
 ReadResult readScheduleFile(const std::string& path)
@@ -45,10 +53,13 @@ ReadResult readScheduleFile(const std::string& path)
     if (static_cast<std::uintmax_t>(size) > kMaxFileSize)
         return ReadResult::failure("file too large");
     in.seekg(0, std::ios::beg);
-    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    // Not zero-filled first: the read overwrites every byte.
+    const auto n = static_cast<std::size_t>(size);
+    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size))
         return ReadResult::failure("file not found or not readable");
-    return readScheduleBytes(bytes);
+    // The buffer is ours, so Project XML can be parsed in it without a copy.
+    return dispatch({bytes.get(), n}, bytes.get());
 }
 
 } // namespace taskgrid::schedule
