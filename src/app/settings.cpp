@@ -3,26 +3,43 @@
 #include "failure.h"
 
 #include <QSettings>
+#include <QStringList>
 
 namespace taskgrid::app {
 
+namespace {
+
+[[noreturn]] void accessError()
+{
+    throw Failure(75, QStringLiteral("Path/File access error"));
+}
+
+} // namespace
+
+// The platform's own store: the registry on Windows, an INI file under the
+// user's config folder elsewhere. Opened afresh for every access, so a value
+// written by one command is what the next read sees.
 QString Settings::read(const QString& key, const QString& defaultValue) const
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
                 QStringLiteral("Taskgrid"));
     if (s.status() == QSettings::AccessError)
-        throw Failure(75, QStringLiteral("Path/File access error"));
-    return s.value(key, defaultValue).toString();
+        accessError();
+    const QVariant value = s.value(key, defaultValue);
+    // An INI value with commas, written by another tool, comes back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
 }
 
 void Settings::write(const QString& key, const QString& value)
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
                 QStringLiteral("Taskgrid"));
     s.setValue(key, value);
     s.sync();
     if (s.status() != QSettings::NoError)
-        throw Failure(75, QStringLiteral("Path/File access error"));
+        accessError();
 }
 
 } // namespace taskgrid::app

@@ -21,6 +21,14 @@ TEST(CleanPath, CollapsesPairsLeftToRight)
         {"//server//share/x.mpp", "/server/share/x.mpp"},
         {"///", "/"},
         {"", ""},
+        // The root folder joined with a name: the doubled separator goes.
+        {"//x.mpp", "/x.mpp"},
+        {"/", "/"},
+        // Any leading run is the root; the rest is cleaned pairwise.
+        {"////a//b", "/a/b"},
+        {"/////a///b", "/a//b"},
+        {"a//b", "a/b"},
+        {"plans//", "plans/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CleanPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -1,10 +1,376 @@
 #include "form1.h"
 
+#include "app/errorreport.h"
+#include "app/eventloop.h"
+#include "app/failure.h"
+#include "apptitle.h"
+#include "convert/conversionrun.h"
+#include "convert/nativeproject.h"
+#include "convert/nativespreadsheet.h"
+#include "extras/help.h"
+#include "extras/samples.h"
+#include "folders/addall.h"
+#include "imagebutton.h"
+#include "pause.h"
+#include "progressbar1.h"
+#include "queue/adding.h"
+#include "queue/commandcontext.h"
+#include "queue/listview1.h"
+#include "queue/reorder.h"
+
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+
 namespace taskgrid::app {
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+namespace {
+
+// Window geometry is designed in twips, 15 to a pixel.
+int px(int twips)
 {
-    setWindowTitle(QStringLiteral("Taskgrid"));
+    return qRound(twips / 15.0);
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont arialBold(double points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+void setWhiteBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Button, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+const QString kListHint = QStringLiteral("Drag and drop files here. Double-click item to remove "
+                                         "it. Move | line to right and out of window to reveal "
+                                         "full names.");
+
+} // namespace
+
+Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_desktop(desktop),
+      m_ownProjects(std::make_unique<convert::NativeProjectApplicationFactory>()),
+      m_ownSpreadsheets(std::make_unique<convert::NativeSpreadsheetApplicationFactory>(
+          desktop, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                       QStringLiteral("/Taskgrid"))),
+      m_projects(m_ownProjects.get()), m_spreadsheets(m_ownSpreadsheets.get())
+{
+    buildControls();
+    wireCommands();
+}
+
+Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
+             convert::ProjectApplicationFactory& projects,
+             convert::SpreadsheetApplicationFactory& spreadsheets, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_desktop(desktop),
+      m_projects(&projects), m_spreadsheets(&spreadsheets)
+{
+    buildControls();
+    wireCommands();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(px(8040), px(6450));
+    setWindowTitle(kProductName);
+    setWhiteBackground(this);
+    setFont(arialBold(9));
+    setMouseTracking(true);
+    installEventFilter(this);
+
+    const QFont buttonFont = arialBold(11.25);
+    auto makeButton = [&](int number, const QString& caption, const QRect& geometry,
+                          QPushButton* button = nullptr) {
+        if (!button)
+            button = new QPushButton(this);
+        button->setText(caption);
+        button->setObjectName(QStringLiteral("PushButton%1").arg(number));
+        button->setGeometry(geometry);
+        button->setFont(buttonFont);
+        setWhiteBackground(button);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        m_buttons[number] = button;
+        return button;
+    };
+
+    // Created in the design's layout order.
+    makeButton(8, QStringLiteral("Help"), twipsRect(120, 120, 7800, 405));
+
+    m_frame = new QGroupBox(QStringLiteral("Import Options"), this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_frame->setGeometry(twipsRect(120, 4230, 7800, 1050));
+    m_frame->setFont(arialBold(9));
+    setFrameBackground(Qt::white);
+    m_frame->setMouseTracking(true);
+    m_frame->installEventFilter(this);
+
+    auto makeOption = [&](const QString& name, const QString& caption, const QRect& geometry) {
+        auto* option = new QRadioButton(caption, m_frame);
+        option->setObjectName(name);
+        option->setGeometry(geometry);
+        option->setFont(arialBold(9));
+        setWhiteBackground(option);
+        option->setMouseTracking(true);
+        option->installEventFilter(this);
+        return option;
+    };
+    m_option4 =
+        makeOption(QStringLiteral("Option4"), QStringLiteral("Combine all files to one new sheet"),
+                   twipsRect(240, 300, 3375, 255));
+    m_option3 =
+        makeOption(QStringLiteral("Option3"),
+                   QStringLiteral("Combine all files to one new workbook (multiple sheets)"),
+                   twipsRect(240, 650, 5295, 255));
+    m_option4->setChecked(true);
+
+    auto* up = makeButton(3, QStringLiteral("Move Up"), twipsRect(7080, 630, 840, 1200),
+                          new ImageButton(this));
+    up->setIcon(arrowIcon(true));
+    up->setIconSize(QSize(32, 32));
+    auto* down = makeButton(5, QStringLiteral("Move Down"), twipsRect(7080, 1950, 840, 1200),
+                            new ImageButton(this));
+    down->setIcon(arrowIcon(false));
+    down->setIconSize(QSize(32, 32));
+
+    m_progress = new ProgressBar1(this);
+    m_progress->setGeometry(twipsRect(120, 5920, 7800, 405));
+
+    m_list = new queue::ListView1(this);
+    m_list->setGeometry(twipsRect(120, 630, 6840, 2535));
+    m_list->setFont(arialBold(9));
+    m_list->setToolTip(kListHint);
+
+    makeButton(1, QStringLiteral("Add Project File(s)"), twipsRect(120, 3250, 3840, 405));
+    makeButton(4, QStringLiteral("Add All Project Files In Folder"),
+               twipsRect(4080, 3250, 3840, 405));
+    makeButton(2, QStringLiteral("Start Importing Project Files"), twipsRect(120, 5400, 7800, 405));
+    makeButton(6, QStringLiteral("Clear List"), twipsRect(120, 3760, 3840, 405));
+    makeButton(7, QStringLiteral("Load Sample/Example Files"), twipsRect(4080, 3760, 3840, 405));
+
+    // Tab order of the design: the list first, the Help button last. The
+    // progress bar and the frame take no focus, so they stay out of the chain.
+    const QList<QWidget*> tabOrder = {m_list,       m_buttons[5], m_buttons[3], m_option3,
+                                      m_option4,    m_buttons[1], m_buttons[4], m_buttons[2],
+                                      m_buttons[6], m_buttons[7], m_buttons[8]};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    m_context.reset(
+        new queue::CommandContext{this, *m_list, m_dialogs, m_settings, *this, m_desktop});
+}
+
+void Form1::wireCommands()
+{
+    auto wire = [this](int number, std::function<void()> command) {
+        connect(m_buttons[number], &QPushButton::clicked, this,
+                [this, command = std::move(command)] { runCommand(command); });
+    };
+    wire(1, [this] { queue::PushButton1_Click(*m_context); });
+    wire(2, [this] { convert::PushButton2_Click(*this, m_dialogs, *m_projects, *m_spreadsheets); });
+    wire(3, [this] { queue::PushButton3_Click(*m_context); });
+    wire(4, [this] { folders::PushButton4_Click(*m_context); });
+    wire(5, [this] { queue::PushButton5_Click(*m_context); });
+    wire(6, [this] { queue::PushButton6_Click(*m_context); });
+    wire(7, [this] { extras::PushButton7_Click(*m_context); });
+    wire(8, [this] { extras::PushButton8_Click(*m_context); });
+
+    connect(m_option3, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
+    connect(m_option4, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
+
+    queue::installListGestures(*m_context);
+    folders::installFileDrop(*m_context);
+}
+
+void Form1::runCommand(const std::function<void()>& command)
+{
+    ++m_commandDepth;
+    try {
+        command();
+    } catch (const Failure& f) {
+        m_dialogs.messageBox(f.description(), OkOnly);
+    } catch (const std::exception& e) {
+        m_dialogs.messageBox(QString::fromUtf8(e.what()), OkOnly);
+    }
+    --m_commandDepth;
+}
+
+void Form1::persistCombineMode()
+{
+    // No error report belongs to the option clicks; a store that cannot be
+    // written is still said plainly.
+    try {
+        m_settings.write(Settings::kOption3,
+                         m_option3->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        m_settings.write(Settings::kOption4,
+                         m_option4->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const Failure& f) {
+        m_dialogs.messageBox(f.description(), OkOnly);
+    }
+}
+
+void Form1::setFrameBackground(const QColor& colour)
+{
+    // The platform style shades a group box's inside; the frame is drawn
+    // plainly here so it shows its own background.
+    m_frame->setStyleSheet(
+        QStringLiteral("QGroupBox#Frame1 { background-color: %1; border: 1px solid #a0a0a0;"
+                       " border-radius: 2px; margin-top: 7px; }"
+                       " QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px;"
+                       " padding: 0 2px; }")
+            .arg(colour.name()));
+    QPalette palette = m_frame->palette();
+    palette.setColor(QPalette::Window, colour);
+    m_frame->setPalette(palette);
+}
+
+void Form1::setOption(QRadioButton* option, bool selected)
+{
+    if (selected) {
+        // Selecting one option of the frame clears the other.
+        option->setChecked(true);
+        return;
+    }
+    // Clearing leaves the other option as it is, so both may end clear.
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+}
+
+int Form1::pointer() const
+{
+    return m_pointer;
+}
+
+void Form1::setPointer(int code)
+{
+    m_pointer = code;
+    switch (code) {
+    case BusyPointer:
+        setCursor(Qt::WaitCursor);
+        break;
+    case HandPointer:
+        if (m_handCursor)
+            setCursor(*m_handCursor);
+        else
+            setCursor(Qt::ArrowCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+void Form1::applyPointerRule(QWidget* widget)
+{
+    if (isBusy())
+        return;
+    const bool isButton =
+        std::find(std::begin(m_buttons), std::end(m_buttons), widget) != std::end(m_buttons);
+    setPointer(isButton ? HandPointer : DefaultPointer);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+    const QPointF position = event->type() == QEvent::MouseMove
+                                 ? static_cast<QMouseEvent*>(event)->position()
+                                 : static_cast<QEnterEvent*>(event)->position();
+    // A move over a child reaches its parents too; the child's own rule holds
+    // (the list's pointer belongs to its gestures, the progress bar has none).
+    if (widget->childAt(position.toPoint()))
+        return false;
+    applyPointerRule(widget);
+    return false;
+}
+
+void Form1::setProgressValue(double value)
+{
+    m_progress->setProgress(value);
+}
+
+void Form1::setProgressText(const QString& text)
+{
+    m_progress->setText(text);
+}
+
+void Form1::yield()
+{
+    yieldToEventLoop();
+}
+
+bool Form1::option4Selected()
+{
+    return m_option4->isChecked();
+}
+
+int Form1::queueCount()
+{
+    return m_list->count();
+}
+
+QString Form1::queueText(int position)
+{
+    return m_list->text(position);
+}
+
+void Form1::setRandomSource(std::function<double()> random)
+{
+    m_random = std::move(random);
+}
+
+void Form1::setPause(std::function<void(double)> pause)
+{
+    m_pause = std::move(pause);
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // Closing ends the program at once. A command under way is on the stack
+    // below this event; it must not go on, so the program ends right here.
+    setProgramEnding();
+    if (m_commandDepth > 0)
+        exitIfProgramEnding();
 }
 
 } // namespace taskgrid::app

@@ -1,15 +1,117 @@
 #pragma once
 
+#include "app/desktop.h"
+#include "app/dialogs.h"
+#include "app/pointer.h"
+#include "app/settings.h"
+#include "convert/runview.h"
+
+#include <QColor>
+#include <QCursor>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace taskgrid::convert {
+class ProjectApplicationFactory;
+class SpreadsheetApplicationFactory;
+} // namespace taskgrid::convert
+
+namespace taskgrid::queue {
+class ListView1;
+struct CommandContext;
+} // namespace taskgrid::queue
 
 namespace taskgrid::app {
 
-// The one working window.
-class Form1 : public QWidget
+class ProgressBar1;
+
+// The one working window: the file queue, the commands, the combine mode and
+// the progress of a run. Construction builds the controls only; Form_Load()
+// runs the start-up sequence.
+class Form1 : public QWidget, public PointerState, public convert::RunView
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // The conversion uses the native project and spreadsheet applications.
+    Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* parent = nullptr);
+    // Tests pass factories of their own.
+    Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
+          convert::ProjectApplicationFactory& projects,
+          convert::SpreadsheetApplicationFactory& spreadsheets, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence. False when the program must end without showing
+    // the window.
+    bool Form_Load();
+
+    // Start-up seams: the draw's random source (a number in [0, 1)) and the
+    // pause; the defaults seed from the clock and really wait.
+    void setRandomSource(std::function<double()> random);
+    void setPause(std::function<void(double)> pause);
+
+    // PointerState and RunView.
+    int pointer() const override;
+    void setPointer(int code) override;
+    void setProgressValue(double value) override;
+    void setProgressText(const QString& text) override;
+    void yield() override;
+    bool option4Selected() override;
+    int queueCount() override;
+    QString queueText(int position) override;
+
+    queue::ListView1& list() const { return *m_list; }
+    queue::CommandContext& context() const { return *m_context; }
+    // The image of the Hand pointer, when one was loaded.
+    const std::optional<QCursor>& handCursor() const { return m_handCursor; }
+
+    void ApplySkin();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void wireCommands();
+    void applyPointerRule(QWidget* widget);
+    void setOption(QRadioButton* option, bool selected);
+    void setFrameBackground(const QColor& colour);
+    void persistCombineMode();
+    void homePageDraw();
+    // Runs a command with a last safety net: a handler's own guard reports
+    // its failures, but nothing may escape into the event loop.
+    void runCommand(const std::function<void()>& command);
+
+    Dialogs& m_dialogs;
+    Settings& m_settings;
+    Desktop& m_desktop;
+    std::unique_ptr<convert::ProjectApplicationFactory> m_ownProjects;
+    std::unique_ptr<convert::SpreadsheetApplicationFactory> m_ownSpreadsheets;
+    convert::ProjectApplicationFactory* m_projects = nullptr;
+    convert::SpreadsheetApplicationFactory* m_spreadsheets = nullptr;
+
+    queue::ListView1* m_list = nullptr;
+    QPushButton* m_buttons[9] = {}; // PushButton1 to PushButton8 at their numbers
+    QGroupBox* m_frame = nullptr;
+    QRadioButton* m_option3 = nullptr;
+    QRadioButton* m_option4 = nullptr;
+    ProgressBar1* m_progress = nullptr;
+    std::unique_ptr<queue::CommandContext> m_context;
+
+    int m_pointer = DefaultPointer;
+    std::optional<QCursor> m_handCursor;
+    bool m_centred = false;
+    std::function<double()> m_random;
+    std::function<void(double)> m_pause;
+    int m_commandDepth = 0;
 };
 
 } // namespace taskgrid::app

@@ -1,0 +1,16 @@
+#include "fileexists.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace taskgrid::app {
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.lastModified().isValid();
+}
+
+} // namespace taskgrid::app

@@ -1,0 +1,157 @@
+#include "form1.h"
+
+#include "app/errorreport.h"
+#include "app/failure.h"
+#include "app/fileexists.h"
+#include "app/programfolder.h"
+#include "appicon.h"
+#include "apptitle.h"
+#include "convert/readiness.h"
+#include "extras/samples.h"
+#include "handcursor.h"
+#include "pause.h"
+#include "queue/listview1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTime>
+
+namespace taskgrid::app {
+
+inline const QString kHomePage = QStringLiteral("https://taskgrid.app/");
+
+namespace {
+
+// A skin is a style sheet; anything this large is not one.
+constexpr qint64 kMaxSkinBytes = 1 << 20;
+
+// A stored option as a number: decimal text in the user's locale (or the C
+// locale), blanks around it allowed; anything else is a type mismatch.
+double optionNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double value = QLocale::system().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok)
+        throw Failure(13, QStringLiteral("Type mismatch"));
+    return value;
+}
+
+} // namespace
+
+bool Form1::Form_Load()
+{
+    Guard guard(m_dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Form_Load "));
+    const QString handFile = programFolder() + QStringLiteral("/HAND-M.CUR");
+
+    guard.step(100, [&] { ApplySkin(); });
+    const bool handFound = guard.test(102, [&] { return FileExists(handFile); });
+    if (handFound)
+        guard.step(104, [&] { m_handCursor = loadCursorFile(handFile); });
+
+    guard.step(106, [&] { homePageDraw(); });
+    if (guard.test(106, [&] { return m_settings.read(Settings::kSnapshot, {}).isEmpty(); }))
+        guard.step(106, [&] { extras::RecordSampleFiles(m_settings); });
+
+    if (guard.test(120, [&] { return m_settings.read(Settings::kSnapshot, {}).isEmpty(); }))
+        guard.step(120, [&] { extras::RecordSampleFiles(m_settings); });
+
+    guard.step(124, [&] { setWindowTitle(kProductName); });
+    guard.step(124, [&] {
+        const QIcon icon = applicationIcon();
+        setWindowIcon(icon);
+        QApplication::setWindowIcon(icon);
+    });
+    guard.step(124, [&] { setApplicationTitle(deriveApplicationTitle(kProductName)); });
+
+    guard.step(126, [&] {
+        m_list->setColumnCount(1);
+        m_list->setHeaderLabels({QStringLiteral("Project File(s)")});
+    });
+    guard.step(128, [&] { m_list->setColumnWidth(0, qRound(6500 / 15.0)); });
+
+    bool excelAvailable = true;
+    guard.step(130,
+               [&] { excelAvailable = convert::CheckExcelInstance(*m_spreadsheets, m_dialogs); });
+    if (!excelAvailable)
+        return false;
+
+    guard.step(132, [&] {
+        if (m_pause)
+            m_pause(1);
+        else
+            Pause(1);
+    });
+    guard.step(134, [&] { convert::CheckProjectInstalled(*m_projects, m_dialogs); });
+
+    guard.step(136, [&] {
+        setOption(m_option4,
+                  optionNumber(m_settings.read(Settings::kOption4, QStringLiteral("1"))) == 1);
+    });
+    guard.step(138, [&] {
+        setOption(m_option3,
+                  optionNumber(m_settings.read(Settings::kOption3, QStringLiteral("0"))) == 1);
+    });
+    return true;
+}
+
+void Form1::homePageDraw()
+{
+    if (!m_random) {
+        auto generator = std::make_shared<QRandomGenerator>(
+            static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
+        m_random = [generator] { return generator->generateDouble(); };
+    }
+    const int draw = static_cast<int>(m_random() * 100) + 1;
+    if (draw != 7)
+        return;
+    if (!m_desktop.openUrl(QUrl(kHomePage)))
+        throw Failure(53, QStringLiteral("The home page could not be opened"));
+}
+
+void Form1::ApplySkin()
+{
+    const QString path = programFolder() + QStringLiteral("/x/o.cjs");
+    // Only a normal file switches the skin on: a hidden one counts as absent.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isHidden())
+        return;
+
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    auto paint = [&](QWidget* widget) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, buttonFace);
+        widget->setPalette(palette);
+    };
+    paint(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child == m_frame)
+            setFrameBackground(buttonFace);
+        else if (qobject_cast<QRadioButton*>(child) || qobject_cast<QCheckBox*>(child) ||
+                 qobject_cast<QGroupBox*>(child) || qobject_cast<QLabel*>(child))
+            paint(child);
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(75, QStringLiteral("Path/File access error"));
+    if (file.size() > kMaxSkinBytes)
+        throw Failure(5, QStringLiteral("The skin file could not be loaded"));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString sheet = decoder(file.readAll());
+    if (decoder.hasError())
+        throw Failure(5, QStringLiteral("The skin file could not be loaded"));
+    setStyleSheet(sheet);
+}
+
+} // namespace taskgrid::app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProgressBar>
+#include <QString>
+
+namespace taskgrid::app {
+
+// A progress bar that shows a text of its own rather than a percentage.
+class ProgressBar1 : public QProgressBar
+{
+    Q_OBJECT
+public:
+    explicit ProgressBar1(QWidget* parent = nullptr);
+
+    QString text() const override { return m_text; }
+    void setText(const QString& text);
+    // 0 to 100, fractions kept to a hundredth.
+    void setProgress(double value);
+    double progress() const;
+
+private:
+    QString m_text;
+};
+
+} // namespace taskgrid::app

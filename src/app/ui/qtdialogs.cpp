@@ -1,0 +1,172 @@
+#include "qtdialogs.h"
+
+#include "app/failure.h"
+#include "apptitle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace taskgrid::app {
+
+namespace {
+
+QWidget* owner()
+{
+    return QApplication::activeWindow();
+}
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? applicationTitle() : title;
+}
+
+// Message texts break lines with CR LF or a lone CR; two CRs make an empty
+// line.
+QString displayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+constexpr unsigned kAllowMultiSelect = 0x200;
+
+} // namespace
+
+int QtDialogs::messageBox(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(owner());
+    box.setWindowTitle(titleOr(title));
+    // File names and failure descriptions are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    switch (style & 0x70) {
+    case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    switch (style & 7) {
+    case 1:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case 3:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case 5:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return AnswerYes;
+    case QMessageBox::No:
+        return AnswerNo;
+    case QMessageBox::Cancel:
+        return AnswerCancel;
+    case QMessageBox::Retry:
+        return 4;
+    default:
+        return AnswerOk;
+    }
+}
+
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), titleOr(title), displayText(prompt),
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtDialogs::openFile(const OpenFileRequest& request)
+{
+    const QString filters = nameFiltersFromFilter(request.filter).join(QStringLiteral(";;"));
+    QStringList chosen;
+    if (request.flags & kAllowMultiSelect) {
+        chosen = QFileDialog::getOpenFileNames(owner(), titleOr(request.title), QString(), filters);
+    } else {
+        const QString one =
+            QFileDialog::getOpenFileName(owner(), titleOr(request.title), QString(), filters);
+        if (!one.isEmpty())
+            chosen << one;
+    }
+    return openFileResult(chosen, request.bufferSize);
+}
+
+QString QtDialogs::browseForFolder(const QString& title, const QString& startFolder)
+{
+    return folderResult(QFileDialog::getExistingDirectory(owner(), titleOr(title), startFolder,
+                                                          QFileDialog::ShowDirsOnly));
+}
+
+QStringList nameFiltersFromFilter(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        if (patterns.isEmpty())
+            continue;
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString wanted = QStringLiteral("(") + patterns + QStringLiteral(")");
+        // Qt reads the patterns from the last parentheses of a name filter.
+        result << (description.endsWith(wanted) ? description
+                                                : description + QLatin1Char(' ') + wanted);
+    }
+    return result;
+}
+
+QString openFileResult(const QStringList& chosen, int bufferSize)
+{
+    QString result;
+    if (chosen.size() == 1) {
+        result = QDir::toNativeSeparators(chosen.front());
+    } else if (chosen.size() > 1) {
+        const QDir folder = QFileInfo(chosen.front()).absoluteDir();
+        result = folderResult(folder.absolutePath());
+        for (const QString& path : chosen)
+            result += QChar(0) + QDir::toNativeSeparators(folder.relativeFilePath(path));
+    }
+    // The result and its closing NUL must fit the dialog's buffer.
+    if (result.size() >= bufferSize)
+        throw Failure(20476, QStringLiteral("Buffer too small"));
+    return result;
+}
+
+QString folderResult(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return {};
+    QString folder = QDir::toNativeSeparators(QDir::cleanPath(chosen));
+    const QChar separator = QDir::separator();
+    // "/" and "C:\" keep their separator; other folders end without one.
+    while (folder.size() > 1 && folder.endsWith(separator) &&
+           !(folder.size() == 3 && folder[1] == QLatin1Char(':')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace taskgrid::app

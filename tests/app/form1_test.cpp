@@ -1,0 +1,221 @@
+#include "app/ui/progressbar1.h"
+#include "queue/listview1.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace taskgrid;
+using taskgrid::test::WindowTest;
+
+namespace {
+
+// Sends a pointer move the way the platform does: to the widget under the
+// pointer, passed on to its parents when not taken.
+void moveOver(QWidget* widget, QPoint at = QPoint(2, 2))
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
+{
+    struct Control
+    {
+        const char* name;
+        const char* caption;
+        QRect twips;
+    };
+    const Control controls[] = {
+        {"PushButton8", "Help", {120, 120, 7800, 405}},
+        {"Frame1", "Import Options", {120, 4230, 7800, 1050}},
+        {"Option4", "Combine all files to one new sheet", {240, 300, 3375, 255}},
+        {"Option3",
+         "Combine all files to one new workbook (multiple sheets)",
+         {240, 650, 5295, 255}},
+        {"PushButton3", "Move Up", {7080, 630, 840, 1200}},
+        {"PushButton5", "Move Down", {7080, 1950, 840, 1200}},
+        {"ProgressBar1", "Progress Bar", {120, 5920, 7800, 405}},
+        {"ListView1", nullptr, {120, 630, 6840, 2535}},
+        {"PushButton1", "Add Project File(s)", {120, 3250, 3840, 405}},
+        {"PushButton4", "Add All Project Files In Folder", {4080, 3250, 3840, 405}},
+        {"PushButton2", "Start Importing Project Files", {120, 5400, 7800, 405}},
+        {"PushButton6", "Clear List", {120, 3760, 3840, 405}},
+        {"PushButton7", "Load Sample/Example Files", {4080, 3760, 3840, 405}},
+    };
+    app::Form1& w = window();
+    EXPECT_EQ(w.size(), QSize(536, 430));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::white));
+
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = w.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        const QRect& t = c.twips;
+        const QRect expected(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
+                             qRound(t.height() / 15.0));
+        EXPECT_EQ(widget->geometry(), expected);
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(widget))
+            caption = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(widget))
+            caption = g->title();
+        else if (auto* p = qobject_cast<QProgressBar*>(widget))
+            caption = p->text();
+        if (c.caption) {
+            EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        }
+        const QFont font = widget->font();
+        EXPECT_TRUE(font.bold());
+        if (qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(font.pointSizeF(), 11.25);
+            EXPECT_EQ(widget->palette().color(QPalette::Button), QColor(Qt::white));
+        } else {
+            EXPECT_EQ(font.pointSizeF(), 9.0);
+        }
+    }
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("ListView1"))->toolTip(),
+              QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | "
+                             "line to right and out of window to reveal full names."));
+    EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("Option4"))->isChecked());
+    EXPECT_FALSE(w.findChild<QRadioButton*>(QStringLiteral("Option3"))->isChecked());
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("PushButton3"))->iconSize(), QSize(32, 32));
+    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("PushButton5"))->icon().isNull());
+}
+
+TEST_F(WindowTest, TabOrderFollowsTheDesign)
+{
+    app::Form1& w = window();
+    const char* order[] = {"ListView1",   "PushButton5", "PushButton3", "Option3",
+                           "Option4",     "PushButton1", "PushButton4", "PushButton2",
+                           "PushButton6", "PushButton7", "PushButton8"};
+    // The focus chain holds the controls in the design's order (inner parts
+    // such as the list's viewport left aside).
+    QStringList designNames;
+    for (const char* name : order)
+        designNames << QString::fromLatin1(name);
+    QStringList chain;
+    QWidget* widget = w.findChild<QWidget*>(designNames.front());
+    do {
+        if (designNames.contains(widget->objectName()))
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != designNames.front() && chain.size() < 50);
+    EXPECT_EQ(chain.join(u' ').toStdString(), designNames.join(u' ').toStdString());
+}
+
+TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    auto* option3 = w.findChild<QRadioButton*>(QStringLiteral("Option3"));
+    auto* option4 = w.findChild<QRadioButton*>(QStringLiteral("Option4"));
+
+    option3->click();
+    option4->click();
+    option4->click(); // clicking the selected one writes again
+    using W = std::vector<std::pair<QString, QString>>;
+    const QString k3 = app::Settings::kOption3, k4 = app::Settings::kOption4;
+    const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
+    EXPECT_EQ(settings.writes,
+              (W{{k3, one}, {k4, zero}, {k3, zero}, {k4, one}, {k3, zero}, {k4, one}}));
+    EXPECT_TRUE(w.option4Selected());
+
+    // A store that cannot be written is said, and the window goes on.
+    settings.failWrites = true;
+    option3->click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(option3->isChecked());
+}
+
+TEST_F(WindowTest, PointerRulesKeepTheBusyPointer)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    auto* frame = w.findChild<QWidget*>(QStringLiteral("Frame1"));
+    QWidget* button1 = w.findChild<QWidget*>(QStringLiteral("PushButton1"));
+    QWidget* button8 = w.findChild<QWidget*>(QStringLiteral("PushButton8"));
+    QWidget* option3 = w.findChild<QWidget*>(QStringLiteral("Option3"));
+    QWidget* option4 = w.findChild<QWidget*>(QStringLiteral("Option4"));
+    const QPoint background(3, 35); // between the Help button and the list
+
+    struct Move
+    {
+        QWidget* over;
+        QPoint at;
+        int expected;
+    };
+    const Move moves[] = {
+        {button1, {2, 2}, app::HandPointer}, {&w, background, app::DefaultPointer},
+        {button8, {5, 5}, app::HandPointer}, {frame, {2, 40}, app::DefaultPointer},
+        {button8, {5, 5}, app::HandPointer}, {option3, {2, 2}, app::DefaultPointer},
+        {button1, {2, 2}, app::HandPointer}, {option4, {2, 2}, app::DefaultPointer},
+    };
+    ASSERT_EQ(w.childAt(background), nullptr);
+    for (const Move& m : moves) {
+        moveOver(m.over, m.at);
+        EXPECT_EQ(w.pointer(), m.expected) << m.over->objectName().toStdString();
+    }
+    // No Hand image: the Hand pointer looks like the arrow.
+    moveOver(button1);
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+
+    w.setPointer(app::BusyPointer);
+    EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+    for (const Move& m : moves) {
+        moveOver(m.over, m.at);
+        EXPECT_EQ(w.pointer(), app::BusyPointer);
+    }
+    EXPECT_TRUE(w.isBusy());
+    w.setPointer(app::DefaultPointer);
+    EXPECT_FALSE(w.isBusy());
+}
+
+TEST_F(WindowTest, RunViewShowsProgressAndReadsTheQueue)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    convert::RunView& view = w;
+    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    view.setProgressText(QStringLiteral("50% of 2 files"));
+    view.setProgressValue(50.5);
+    EXPECT_EQ(bar->text(), QStringLiteral("50% of 2 files"));
+    EXPECT_DOUBLE_EQ(bar->progress(), 50.5);
+    view.setProgressValue(250);
+    EXPECT_DOUBLE_EQ(bar->progress(), 100);
+
+    EXPECT_EQ(view.queueCount(), 0);
+    w.list().append(QStringLiteral("/a/one.mpp"));
+    w.list().append(QStringLiteral("/a/two.mpp"));
+    EXPECT_EQ(view.queueCount(), 2);
+    EXPECT_EQ(view.queueText(2), QStringLiteral("/a/two.mpp"));
+    EXPECT_THROW(view.queueText(3), app::Failure);
+    EXPECT_TRUE(view.option4Selected());
+}
+
+TEST_F(WindowTest, ClosingDuringWorkThatYieldsEndsTheProgram)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    w.show();
+    int exits = 0;
+    app::setExitActionForTesting([&] { ++exits; });
+    // A close that arrives while a long command lets events run.
+    QTimer::singleShot(0, &w, [&] { w.close(); });
+    for (int i = 0; i < 100 && exits == 0; ++i)
+        app::yieldToEventLoop();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(w.isVisible());
+    app::setExitActionForTesting({});
+}

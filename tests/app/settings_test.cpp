@@ -1,0 +1,60 @@
+#include "app/settings.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace taskgrid;
+
+namespace {
+
+QString storeFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                     QStringLiteral("Taskgrid"))
+        .fileName();
+}
+
+} // namespace
+
+TEST(SettingsStore, StaysInTheTestLocation)
+{
+    // Test mode must redirect the store; a test must never write the user's own.
+    const QString testConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_TRUE(testConfig.contains(QStringLiteral("qttest"))) << testConfig.toStdString();
+    EXPECT_TRUE(storeFile().startsWith(testConfig)) << storeFile().toStdString();
+}
+
+TEST(SettingsStore, ReadsDefaultsAndWrittenText)
+{
+    QFile::remove(storeFile());
+    app::Settings settings;
+    EXPECT_EQ(settings.read(app::Settings::kOption4, QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(settings.read(app::Settings::kLastFolder, {}), QString());
+
+    // Text comes back exactly, whatever it holds; every read sees the last write.
+    const QString awkward = QStringLiteral(" @odd, \"quoted\";=[x]\\ ümlaut ");
+    settings.write(app::Settings::kExtension, awkward);
+    EXPECT_EQ(settings.read(app::Settings::kExtension, QStringLiteral("mpp")), awkward);
+    settings.write(app::Settings::kExtension, QStringLiteral("mpx"));
+    EXPECT_EQ(app::Settings().read(app::Settings::kExtension, QStringLiteral("mpp")),
+              QStringLiteral("mpx"));
+    QFile::remove(storeFile());
+}
+
+TEST(SettingsStore, ValueWrittenByAnotherToolIsText)
+{
+    QFile::remove(storeFile());
+    {
+        QFile file(storeFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nOption4=1,0\nOption3=abc\n");
+    }
+    app::Settings settings;
+    EXPECT_EQ(settings.read(app::Settings::kOption4, QStringLiteral("1")), QStringLiteral("1,0"));
+    EXPECT_EQ(settings.read(app::Settings::kOption3, QStringLiteral("0")), QStringLiteral("abc"));
+    QFile::remove(storeFile());
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/eventloop.h"
+#include "app/programfolder.h"
+#include "app/ui/form1.h"
+#include "convert/nativeproject.h"
+#include "convert/nativespreadsheet.h"
+#include "support/fakes.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace taskgrid::test {
+
+// The real window over test doubles, with an empty program folder of its own,
+// no pause and a home-page draw that never hits.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid());
+        app::setProgramFolderForTesting(programDir.path());
+        app::resetProgramEndingForTesting();
+    }
+    void TearDown() override
+    {
+        app::setProgramFolderForTesting({});
+        app::resetProgramEndingForTesting();
+    }
+
+    app::Form1& window()
+    {
+        if (!m_window) {
+            m_window =
+                std::make_unique<app::Form1>(dialogs, settings, desktop, projects, spreadsheets);
+            m_window->setPause([this](double seconds) { pauses.push_back(seconds); });
+            m_window->setRandomSource([this] { return random; });
+        }
+        return *m_window;
+    }
+
+    std::vector<QString> reports() const
+    {
+        std::vector<QString> out;
+        for (const DialogCall& c : dialogs.calls) {
+            if (c.kind == DialogCall::Message && c.title == QStringLiteral("Application Error"))
+                out.push_back(c.text);
+        }
+        return out;
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir outputDir;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    RecordingDesktop desktop;
+    convert::NativeProjectApplicationFactory projects;
+    convert::NativeSpreadsheetApplicationFactory spreadsheets{desktop, outputDir.path()};
+    std::vector<double> pauses;
+    double random = 0.5;
+
+private:
+    std::unique_ptr<app::Form1> m_window;
+};
+
+} // namespace taskgrid::test
