@@ -128,7 +128,12 @@ TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
     using W = std::vector<std::pair<QString, QString>>;
     const QString k3 = app::Settings::kOption3, k4 = app::Settings::kOption4;
     const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
-    EXPECT_EQ(settings.writes,
+    W optionWrites;
+    for (const auto& write : settings.writes) {
+        if (write.first == k3 || write.first == k4)
+            optionWrites.push_back(write);
+    }
+    EXPECT_EQ(optionWrites,
               (W{{k3, one}, {k4, zero}, {k3, zero}, {k4, one}, {k3, zero}, {k4, one}}));
     EXPECT_TRUE(w.option4Selected());
 

@@ -108,7 +108,7 @@ TEST_F(WindowTest, StartUpWithAnEmptyStoreSetsUpTheWindow)
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Taskgrid"));
     EXPECT_EQ(app::applicationTitle(), QStringLiteral("Taskgrid"));
-    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(256, 256)));
     EXPECT_EQ(w.list().columnCount(), 1);
     EXPECT_EQ(w.list().headerItem()->text(0), QStringLiteral("Project File(s)"));
     EXPECT_EQ(w.list().columnWidth(0), 433);
@@ -258,6 +258,16 @@ TEST(Pause, SpansMidnightForItsFullTime)
     };
     EXPECT_NO_THROW(app::Pause(1, clock));
     EXPECT_EQ(next, readings.size());
+}
+
+TEST(CursorFile, ShippedHandPointerLoads)
+{
+    const QString path = QStringLiteral(TASKGRID_SOURCE_DIR "/data/program/HAND-M.CUR");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no shipped pointer file";
+    const QCursor cursor = app::loadCursorFile(path);
+    EXPECT_FALSE(cursor.pixmap().isNull());
+    EXPECT_GE(cursor.hotSpot().x(), 0);
 }
 
 TEST(CursorFile, RejectsWhatIsNoCursor)

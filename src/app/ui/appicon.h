@@ -4,8 +4,7 @@
 
 namespace taskgrid::app {
 
-// The program's icon: the images shipped in the program folder, or a small
-// drawn one when none are there.
+// The program's icon, built into the program at 32, 48, 128 and 256 pixels.
 QIcon applicationIcon();
 
 } // namespace taskgrid::app

@@ -2,6 +2,7 @@
 
 #include "app/failure.h"
 #include "apptitle.h"
+#include "queue/adding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +103,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
 
 QString QtDialogs::openFile(const OpenFileRequest& request)
 {
-    const QString filters = nameFiltersFromFilter(request.filter).join(QStringLiteral(";;"));
+    const QString filters = queue::openFileNameFilters(request.filter).join(QStringLiteral(";;"));
     QStringList chosen;
     if (request.flags & kAllowMultiSelect) {
         chosen = QFileDialog::getOpenFileNames(owner(), titleOr(request.title), QString(), filters);
@@ -112,48 +113,14 @@ QString QtDialogs::openFile(const OpenFileRequest& request)
         if (!one.isEmpty())
             chosen << one;
     }
-    return openFileResult(chosen, request.bufferSize);
+    // The result keeps the dialog control's form and its buffer limit.
+    return queue::openFileResult(chosen, request.bufferSize);
 }
 
 QString QtDialogs::browseForFolder(const QString& title, const QString& startFolder)
 {
     return folderResult(QFileDialog::getExistingDirectory(owner(), titleOr(title), startFolder,
                                                           QFileDialog::ShowDirsOnly));
-}
-
-QStringList nameFiltersFromFilter(const QString& filter)
-{
-    QStringList result;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed();
-        if (patterns.isEmpty())
-            continue;
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString wanted = QStringLiteral("(") + patterns + QStringLiteral(")");
-        // Qt reads the patterns from the last parentheses of a name filter.
-        result << (description.endsWith(wanted) ? description
-                                                : description + QLatin1Char(' ') + wanted);
-    }
-    return result;
-}
-
-QString openFileResult(const QStringList& chosen, int bufferSize)
-{
-    QString result;
-    if (chosen.size() == 1) {
-        result = QDir::toNativeSeparators(chosen.front());
-    } else if (chosen.size() > 1) {
-        const QDir folder = QFileInfo(chosen.front()).absoluteDir();
-        result = folderResult(folder.absolutePath());
-        for (const QString& path : chosen)
-            result += QChar(0) + QDir::toNativeSeparators(folder.relativeFilePath(path));
-    }
-    // The result and its closing NUL must fit the dialog's buffer.
-    if (result.size() >= bufferSize)
-        throw Failure(20476, QStringLiteral("Buffer too small"));
-    return result;
 }
 
 QString folderResult(const QString& chosen)

@@ -17,13 +17,6 @@ public:
     QString browseForFolder(const QString& title, const QString& startFolder) override;
 };
 
-// "Description|pattern|..." as Qt name filters ("Description (pattern)").
-QStringList nameFiltersFromFilter(const QString& filter);
-
-// The open-file result: one full path, or the folder and the names separated
-// by NUL characters. Throws Failure 20476 when it does not fit the buffer.
-QString openFileResult(const QStringList& chosen, int bufferSize);
-
 // A chosen folder as the folder dialog returns it: the root keeps its
 // separator, any other folder has none at the end.
 QString folderResult(const QString& chosen);
