@@ -209,18 +209,38 @@ TEST_F(WindowTest, RunViewShowsProgressAndReadsTheQueue)
     EXPECT_TRUE(view.option4Selected());
 }
 
-TEST_F(WindowTest, ClosingDuringWorkThatYieldsEndsTheProgram)
+TEST_F(WindowTest, ClosingEndsTheProgramAtOnceDuringACommand)
 {
     app::Form1& w = window();
     w.Form_Load();
-    w.show();
     int exits = 0;
     app::setExitActionForTesting([&] { ++exits; });
-    // A close that arrives while a long command lets events run.
+
+    // Idle: the window just closes and the event loop ends the program.
+    w.show();
+    w.close();
+    EXPECT_EQ(exits, 0);
+
+    // A command that lets events run: the close ends the program before the
+    // command takes another step.
+    w.show();
+    bool stepAfterClose = false;
+    w.runCommand([&] {
+        QTimer::singleShot(0, &w, [&] { w.close(); });
+        QCoreApplication::processEvents();
+        stepAfterClose = exits == 0;
+    });
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(stepAfterClose);
+    EXPECT_FALSE(w.isVisible());
+
+    // Long work outside the buttons (a folder drop) ends at its next yield.
+    app::resetProgramEndingForTesting();
+    exits = 0;
+    w.show();
     QTimer::singleShot(0, &w, [&] { w.close(); });
     for (int i = 0; i < 100 && exits == 0; ++i)
         app::yieldToEventLoop();
     EXPECT_EQ(exits, 1);
-    EXPECT_FALSE(w.isVisible());
     app::setExitActionForTesting({});
 }

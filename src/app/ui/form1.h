@@ -73,6 +73,11 @@ public:
 
     void ApplySkin();
 
+    // Every command of the window runs through here, so closing the window
+    // can tell that one is under way. Failures that escape a handler are
+    // still shown rather than lost.
+    void runCommand(const std::function<void()>& command);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -86,9 +91,6 @@ private:
     void setFrameBackground(const QColor& colour);
     void persistCombineMode();
     void homePageDraw();
-    // Runs a command with a last safety net: a handler's own guard reports
-    // its failures, but nothing may escape into the event loop.
-    void runCommand(const std::function<void()>& command);
 
     Dialogs& m_dialogs;
     Settings& m_settings;
