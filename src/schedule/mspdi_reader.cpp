@@ -163,6 +163,43 @@ std::optional<double> parseXsdDuration(std::string_view text)
     return negative ? -minutes : minutes;
 }
 
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+// The parser takes the bytes of a document as UTF-8 unless it declares
+// otherwise, and files from other writers sometimes carry ANSI text anyway;
+// the workbook must never receive invalid UTF-8.
+std::string validUtf8(std::string_view in)
+{
+    std::string out;
+    out.reserve(in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
+        bool ok = len != 0 && i + len <= in.size();
+        for (std::size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
+        if (ok && len > 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+            const auto c1 = static_cast<unsigned char>(in[i + 1]);
+            ok = !(c == 0xC0 || c == 0xC1) && !(c == 0xE0 && c1 < 0xA0) &&
+                 !(c == 0xED && c1 >= 0xA0) && !(c == 0xF0 && c1 < 0x90) &&
+                 !(c == 0xF4 && c1 >= 0x90) && c <= 0xF4;
+        }
+        if (ok) {
+            out.append(in.substr(i, len));
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 // Project XML never carries a DTD; refusing one keeps any entity declaration
 // from mattering, whatever the parser would do with it. The parser also takes
 // several top-level elements, which well-formed XML does not allow.
@@ -276,7 +313,7 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
             continue;
         }
         if (name)
-            task.name = name.child_value();
+            task.name = validUtf8(name.child_value());
         if (start)
             task.start = parseDateTime(start.child_value());
         if (finish)

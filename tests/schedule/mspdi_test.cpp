@@ -61,6 +61,11 @@ TEST(Mspdi, OtherWritersFormsAreRead)
          std::string("<Project><Tasks><Task><Name>y</Name></Task></Tasks></Project>"))
         utf16 += std::string{c, '\0'};
     EXPECT_EQ(rowsOf(utf16), "y\t\t\t\n");
+
+    // ANSI bytes in a document read as UTF-8 come out as U+FFFD, valid UTF-8 unchanged.
+    EXPECT_EQ(rowsOf("<Project><Tasks><Task><Name>M\xFCller \xC3\xA9\xED\xA0\x80</Name></Task>"
+                     "</Tasks></Project>"),
+              "M\xEF\xBF\xBDller \xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\t\t\t\n");
 }
 
 TEST(Mspdi, BadInputIsRefusedWithItsReason)
