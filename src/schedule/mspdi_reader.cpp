@@ -163,6 +163,18 @@ std::optional<double> parseXsdDuration(std::string_view text)
     return negative ? -minutes : minutes;
 }
 
+// All text of an element: writers may split it into several text and CDATA
+// sections, which the parser keeps as separate nodes.
+std::string textOf(const pugi::xml_node& element)
+{
+    std::string text;
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            text += c.value();
+    }
+    return text;
+}
+
 // The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
 // The parser takes the bytes of a document as UTF-8 unless it declares
 // otherwise, and files from other writers sometimes carry ANSI text anyway;
@@ -313,7 +325,7 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
             continue;
         }
         if (name)
-            task.name = validUtf8(name.child_value());
+            task.name = validUtf8(textOf(name));
         if (start)
             task.start = parseDateTime(start.child_value());
         if (finish)

@@ -53,9 +53,10 @@ TEST(Mspdi, OtherWritersFormsAreRead)
     EXPECT_TRUE(r.schedule->tasks[2].blank);
     EXPECT_EQ(r.schedule->format, FileFormat::Mspdi);
 
-    // No namespace at all, and UTF-16 with a byte-order mark.
-    EXPECT_EQ(rowsOf("<Project><Tasks><Task><ID>1</ID><Name>x</Name></Task></Tasks></Project>"),
-              "x\t\t\t\n");
+    // No namespace at all, a name in several sections, and UTF-16 with a byte-order mark.
+    EXPECT_EQ(rowsOf("<Project><Tasks><Task><ID>1</ID><Name>x &amp; <!-- note -->"
+                     "<![CDATA[<y>]]></Name></Task></Tasks></Project>"),
+              "x & <y>\t\t\t\n");
     std::string utf16 = "\xFF\xFE";
     for (const char c :
          std::string("<Project><Tasks><Task><Name>y</Name></Task></Tasks></Project>"))
