@@ -1,5 +1,14 @@
 #include "app/failure.h"
+#include "app/ui/apptitle.h"
 #include "app/ui/qtdialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -11,4 +20,94 @@ TEST(QtDialogs, FolderResultKeepsOnlyTheRootsSeparator)
     EXPECT_EQ(app::folderResult(QStringLiteral("/")), QStringLiteral("/"));
     EXPECT_EQ(app::folderResult(QStringLiteral("/home/plans/")), QStringLiteral("/home/plans"));
     EXPECT_EQ(app::folderResult(QStringLiteral("/home/plans")), QStringLiteral("/home/plans"));
+}
+
+namespace {
+
+// Answers the next modal dialog once it shows: inspects it, then presses the
+// button with the given text (or rejects it when the text is empty).
+void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& press)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect, press] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        inspect(modal);
+        if (press.isEmpty()) {
+            QMetaObject::invokeMethod(modal, "reject");
+            return;
+        }
+        for (auto* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == press) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << press.toStdString();
+        QMetaObject::invokeMethod(modal, "reject");
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST(QtDialogs, MessageBoxShowsTheAskedBox)
+{
+    app::QtDialogs dialogs;
+    app::setApplicationTitle(QStringLiteral("Taskgrid"));
+
+    answerNextDialog(
+        [](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Application Error"));
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->text(), QStringLiteral("Bad <b>file</b>\nat line 5\n\nPlease"));
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->buttons().size(), 1);
+        },
+        QStringLiteral("OK"));
+    EXPECT_EQ(dialogs.messageBox(QStringLiteral("Bad <b>file</b>\r\nat line 5\r\rPlease"), 48,
+                                 QStringLiteral("Application Error")),
+              app::AnswerOk);
+
+    for (const char* press : {"Yes", "No"}) {
+        answerNextDialog(
+            [](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->windowTitle(), QStringLiteral("Taskgrid")); // no title given
+                EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+                EXPECT_EQ(box->buttons().size(), 2);
+            },
+            QString::fromLatin1(press));
+        EXPECT_EQ(dialogs.messageBox(QStringLiteral("Go on?"), app::YesNo),
+                  QByteArray(press) == "Yes" ? app::AnswerYes : app::AnswerNo);
+    }
+}
+
+TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel)
+{
+    app::QtDialogs dialogs;
+    answerNextDialog(
+        [](QWidget* w) {
+            auto* input = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(input, nullptr);
+            EXPECT_EQ(input->textValue(), QStringLiteral("mpp"));
+            EXPECT_EQ(input->labelText(), QStringLiteral("Extension?"));
+            input->setTextValue(QStringLiteral(" xml "));
+        },
+        QStringLiteral("OK"));
+    EXPECT_EQ(dialogs.inputBox(QStringLiteral("Extension?"), QStringLiteral("Add"),
+                               QStringLiteral("mpp")),
+              QStringLiteral(" xml "));
+
+    answerNextDialog([](QWidget*) {}, QString());
+    EXPECT_EQ(dialogs.inputBox(QStringLiteral("Extension?"), QStringLiteral("Add"),
+                               QStringLiteral("mpp")),
+              QString());
 }
