@@ -1,6 +1,5 @@
 #include "form1.h"
 
-#include "app/errorreport.h"
 #include "app/eventloop.h"
 #include "app/failure.h"
 #include "apptitle.h"
@@ -11,7 +10,6 @@
 #include "extras/samples.h"
 #include "folders/addall.h"
 #include "imagebutton.h"
-#include "pause.h"
 #include "progressbar1.h"
 #include "queue/adding.h"
 #include "queue/commandcontext.h"
