@@ -164,9 +164,7 @@ void PushButton4_Click(queue::CommandContext& ctx)
                 continue;
             QString path;
             guard.step(126, [&] { path = dir + sep + name; });
-            if (guard.test(128, [&] {
-                    return IsOpenableFile(path) && FileAttributes(path) != (Hidden | Archive);
-                }))
+            if (guard.test(128, [&] { return IsQueueableListedFile(path); }))
                 guard.step(128, [&] { ctx.list.append(queue::CleanPath(path)); });
         } // 130
     }

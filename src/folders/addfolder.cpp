@@ -9,6 +9,7 @@
 #include "queue/paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <new>
@@ -29,6 +30,19 @@ constexpr qsizetype kMaxName = 260;
 // folders, also when they are reparse points.
 constexpr int kHiddenSystemFolder = Hidden | System | Directory;
 constexpr int kHiddenSystemLink = kHiddenSystemFolder | ReparsePoint;
+
+// The walk passes a yield point tens of thousands of times a second on a
+// large tree; turning the event loop at most every few milliseconds keeps
+// the window just as responsive (a frame lasts 16 ms) at a fraction of the
+// cost.
+void yieldPoint()
+{
+    static QElapsedTimer since;
+    if (!since.isValid() || since.hasExpired(4)) {
+        app::yieldToEventLoop();
+        since.start();
+    }
+}
 
 QChar separator()
 {
@@ -123,7 +137,7 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
                 if (attributes < 0)
                     throw app::Failure(76, QStringLiteral("Path not found"));
             });
-            step(114, [] { app::yieldToEventLoop(); });
+            step(114, [] { yieldPoint(); });
             if (!test(116, [&] { return passesFolderFilter(fs, entry, attributes); }))
                 continue;
             listingHandler = true;
@@ -131,7 +145,7 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
             QStringList names = fs.subFolders(entry); // 118
             sortByName(names);
             for (const QString& name : names) {
-                app::yieldToEventLoop(); // 120
+                yieldPoint(); // 120
                 if (name.size() >= kMaxName || HasUnusualCharacters(name) ||
                     name.contains(QLatin1Char('?')) || name == QLatin1String(".") ||
                     name == QLatin1String(".."))
@@ -164,7 +178,7 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
     for (const QString& child : children) { // 152
         if (!guard.test(154, [&] { return IsFolder(child); }))
             continue;
-        guard.step(156, [] { app::yieldToEventLoop(); });
+        guard.step(156, [] { yieldPoint(); });
         if (!guard.test(158, [&] { return passesFolderFilter(fs, child, fs.attributes(child)); }))
             continue;
         guard.step(160, [&] { folderList.append(child); });
@@ -226,7 +240,6 @@ QStringList ListFilesInFolder(const QString& folder, const QString& pattern)
     QStringList names = fs.fileNames(dir);
     names.removeIf([&](const QString& name) { return !MatchesPattern(name, pattern); });
     sortByName(names);
-    names.removeIf([&](const QString& name) { return !fs.isOpenableFile(dir + name); });
     return names;
 }
 
@@ -252,6 +265,11 @@ bool HasUnusualCharacters(QStringView name)
     return false;
 }
 
+bool IsQueueableListedFile(const QString& path)
+{
+    return !fileSystem().isHiddenArchiveOnly(path);
+}
+
 int FileAttributes(const QString& path)
 {
     return fileSystem().attributes(path);
@@ -259,6 +277,8 @@ int FileAttributes(const QString& path)
 
 bool MatchesPattern(QStringView name, QStringView pattern)
 {
+    if (pattern == u"*" || pattern == u"*.*")
+        return true;
     if (matchFrom(name, pattern))
         return true;
     return pattern.endsWith(QLatin1String(".*")) && matchFrom(name, pattern.chopped(2));
@@ -282,7 +302,7 @@ void ScanDroppedFolder(app::Dialogs& dialogs, const QString& folder,
             if (name.startsWith(QLatin1Char('~')))
                 continue;
             const QString path = dir + separator() + name;
-            if (IsOpenableFile(path) && FileAttributes(path) != (Hidden | Archive))
+            if (IsQueueableListedFile(path))
                 found(queue::CleanPath(path));
         }
     }

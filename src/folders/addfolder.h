@@ -39,6 +39,11 @@ bool IsFolder(const QString& path);
 // Windows-1252 (controls, 127 to 159, no equivalent at all) or is "?".
 bool HasUnusualCharacters(QStringView name);
 
+// The test every file ListFilesInFolder has just returned must pass to be
+// queued: its attributes are not exactly hidden plus archive. The listing
+// has already found that it can be opened, so that is not asked again.
+bool IsQueueableListedFile(const QString& path);
+
 // The path's attribute value (see filesystem.h), -1 when it cannot be read.
 int FileAttributes(const QString& path);
 

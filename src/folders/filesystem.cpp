@@ -64,7 +64,8 @@ bool isInOwnGroups(gid_t gid)
 // so a file marked read-only reads as such for every user.
 bool isReadOnlyForUser(const struct stat& st)
 {
-    if (st.st_uid == geteuid())
+    static const uid_t user = geteuid(); // asked once: it is a system call every time
+    if (st.st_uid == user)
         return (st.st_mode & S_IWUSR) == 0;
     if (isInOwnGroups(st.st_gid))
         return (st.st_mode & S_IWGRP) == 0;
@@ -74,30 +75,7 @@ bool isReadOnlyForUser(const struct stat& st)
 class NativeFileSystem : public FileSystem
 {
 public:
-    int attributes(const QString& path) const override
-    {
-        const QByteArray native = withoutTrailingSeparators(path);
-        struct stat st;
-        if (native.isEmpty() || lstat(native.constData(), &st) != 0)
-            return -1;
-        int value = 0;
-        if (S_ISLNK(st.st_mode)) {
-            value |= ReparsePoint;
-            struct stat target;
-            if (stat(native.constData(), &target) == 0)
-                st = target;
-        }
-        if (S_ISDIR(st.st_mode))
-            value |= Directory;
-        else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-            value |= Archive;
-        if (isReadOnlyForUser(st))
-            value |= ReadOnly;
-        const qsizetype slash = native.lastIndexOf('/');
-        if (native.size() > slash + 1 && native[slash + 1] == '.')
-            value |= Hidden;
-        return value;
-    }
+    int attributes(const QString& path) const override { return attributesOf(path); }
 
     bool isRootFolder(const QString& path) const override
     {
@@ -129,6 +107,16 @@ public:
                S_ISREG(st.st_mode);
     }
 
+    bool isHiddenArchiveOnly(const QString& path) const override
+    {
+        // Only a name beginning with "." is hidden here, so no other file
+        // needs a lookup.
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (path.size() <= slash + 1 || path[slash + 1] != QLatin1Char('.'))
+            return false;
+        return attributesOf(path) == (Hidden | Archive);
+    }
+
     std::optional<FolderKey> folderKey(const QString& path) const override
     {
         struct stat st;
@@ -140,7 +128,33 @@ public:
     }
 
 private:
-    // Lists the folders or the non-folders of a folder, in the order the
+    // One lstat for a plain file or folder; a link also asks about its target.
+    static int attributesOf(const QString& path)
+    {
+        const QByteArray native = withoutTrailingSeparators(path);
+        struct stat st;
+        if (native.isEmpty() || lstat(native.constData(), &st) != 0)
+            return -1;
+        int value = 0;
+        if (S_ISLNK(st.st_mode)) {
+            value |= ReparsePoint;
+            struct stat target;
+            if (stat(native.constData(), &target) == 0)
+                st = target;
+        }
+        if (S_ISDIR(st.st_mode))
+            value |= Directory;
+        else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+            value |= Archive;
+        if (isReadOnlyForUser(st))
+            value |= ReadOnly;
+        const qsizetype slash = native.lastIndexOf('/');
+        if (native.size() > slash + 1 && native[slash + 1] == '.')
+            value |= Hidden;
+        return value;
+    }
+
+    // Lists the folders or the plain files of a folder, in the order the
     // directory hands them out.
     static QStringList list(const QString& folder, bool folders, bool missingFails)
     {
@@ -158,12 +172,15 @@ private:
             const char* name = e->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            bool isFolder = e->d_type == DT_DIR;
+            // The entry's type from the listing saves a lookup per file; only
+            // links and file systems that give no type are asked.
+            bool take = folders ? e->d_type == DT_DIR : e->d_type == DT_REG;
             if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
                 struct stat st;
-                isFolder = fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+                take = fstatat(fd, name, &st, 0) == 0 &&
+                       (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
             }
-            if (isFolder == folders)
+            if (take)
                 names.append(QFile::decodeName(name));
             errno = 0;
         }

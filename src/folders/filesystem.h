@@ -42,12 +42,17 @@ public:
     // Names of the folder's subfolders, unsorted. Throws Failure 70 (permission
     // denied), 76 (path not found) or 75 (any other listing failure).
     virtual QStringList subFolders(const QString& folder) const = 0;
-    // Names of the folder's entries that are not folders, hidden ones
-    // included, unsorted. A folder that is not there gives none; other
-    // failures throw as subFolders does.
+    // Names of the folder's entries that can be opened as files (see
+    // isOpenableFile), hidden ones included, unsorted. A folder that is not
+    // there gives none; other failures throw as subFolders does.
     virtual QStringList fileNames(const QString& folder) const = 0;
     // True when the path leads to a regular file that can be opened.
     virtual bool isOpenableFile(const QString& path) const = 0;
+    // True when the attribute value is exactly hidden plus archive.
+    virtual bool isHiddenArchiveOnly(const QString& path) const
+    {
+        return attributes(path) == (Hidden | Archive);
+    }
     virtual std::optional<FolderKey> folderKey(const QString& path) const = 0;
 };
 
