@@ -3,13 +3,13 @@
 #include "app/errorreport.h"
 #include "app/eventloop.h"
 #include "app/failure.h"
+#include "app/fileexists.h"
 #include "app/programfolder.h"
 #include "folders/addfolder.h"
 #include "queue/listview1.h"
 #include "queue/paths.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -80,14 +80,6 @@ QString UnscrambleText(const QString& text, const QString& key)
     return QString::fromUtf8(bytes);
 }
 
-bool FileExists(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.exists() && info.lastModified().isValid();
-}
-
 void RecordSampleFiles(app::Settings& settings)
 {
     const QString prefix = samplesFolder() + QLatin1Char('/');
@@ -105,7 +97,7 @@ void LoadSampleFiles(queue::CommandContext& ctx)
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(QLatin1Char('|'))) {
             // The queue is compared exactly: the recorded path is the one added.
-            if (FileExists(path) && !queue::IsInList(ctx.list, path))
+            if (app::FileExists(path) && !queue::IsInList(ctx.list, path))
                 ctx.list.append(path);
         }
     }

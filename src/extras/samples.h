@@ -21,9 +21,6 @@ QString ScrambleText(const QString& text, const QString& key = kScrambleKey);
 // Failure 5 for a character that no scrambling produces (above code 255).
 QString UnscrambleText(const QString& text, const QString& key = kScrambleKey);
 
-// True when the file's last-modified time can be read; never fails.
-bool FileExists(const QString& path);
-
 // Records the openable files of the Samples folder in "Snapshot". Failures
 // (the store, the listing, an over-long list) pass to the caller.
 void RecordSampleFiles(app::Settings& settings);

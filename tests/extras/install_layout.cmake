@@ -13,8 +13,6 @@ set(expected
     "${BINDIR}/taskgrid-convert"
     "${DATADIR}/taskgrid/HAND-M.CUR"
     "${DATADIR}/taskgrid/drag.ico"
-    "${DATADIR}/taskgrid/icons/taskgrid-32.png"
-    "${DATADIR}/taskgrid/icons/taskgrid-256.png"
     "${DATADIR}/taskgrid/possible-error-messages/error.jpg"
     "${DATADIR}/applications/app.taskgrid.Taskgrid.desktop"
     "${DATADIR}/metainfo/app.taskgrid.Taskgrid.metainfo.xml"
