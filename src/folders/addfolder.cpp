@@ -31,19 +31,6 @@ constexpr qsizetype kMaxName = 260;
 constexpr int kHiddenSystemFolder = Hidden | System | Directory;
 constexpr int kHiddenSystemLink = kHiddenSystemFolder | ReparsePoint;
 
-// The walk passes a yield point tens of thousands of times a second on a
-// large tree; turning the event loop at most every few milliseconds keeps
-// the window just as responsive (a frame lasts 16 ms) at a fraction of the
-// cost.
-void yieldPoint()
-{
-    static QElapsedTimer since;
-    if (!since.isValid() || since.hasExpired(4)) {
-        app::yieldToEventLoop();
-        since.start();
-    }
-}
-
 QChar separator()
 {
     return QDir::separator();
@@ -78,6 +65,18 @@ class Walk
 public:
     explicit Walk(const FileSystem& fs) : m_fs(fs) {}
 
+    // A large tree passes a yield point tens of thousands of times a second;
+    // turning the event loop at most every few milliseconds keeps the window
+    // just as responsive (a frame lasts 16 ms) at a fraction of the cost. The
+    // first yield point of a walk always turns it.
+    void yield()
+    {
+        if (!m_sinceYield.isValid() || m_sinceYield.hasExpired(4)) {
+            app::yieldToEventLoop();
+            m_sinceYield.start();
+        }
+    }
+
     void note(const QString& folder)
     {
         if (const auto key = m_fs.folderKey(folder))
@@ -100,6 +99,7 @@ public:
 private:
     const FileSystem& m_fs;
     std::unordered_set<FolderKey, FolderKeyHash> m_taken;
+    QElapsedTimer m_sinceYield;
 };
 
 void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Walk& walk)
@@ -137,7 +137,7 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
                 if (attributes < 0)
                     throw app::Failure(76, QStringLiteral("Path not found"));
             });
-            step(114, [] { yieldPoint(); });
+            step(114, [&] { walk.yield(); });
             if (!test(116, [&] { return passesFolderFilter(fs, entry, attributes); }))
                 continue;
             listingHandler = true;
@@ -145,7 +145,7 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
             QStringList names = fs.subFolders(entry); // 118
             sortByName(names);
             for (const QString& name : names) {
-                yieldPoint(); // 120
+                walk.yield(); // 120
                 if (name.size() >= kMaxName || HasUnusualCharacters(name) ||
                     name.contains(QLatin1Char('?')) || name == QLatin1String(".") ||
                     name == QLatin1String(".."))
@@ -178,7 +178,7 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
     for (const QString& child : children) { // 152
         if (!guard.test(154, [&] { return IsFolder(child); }))
             continue;
-        guard.step(156, [] { yieldPoint(); });
+        guard.step(156, [&] { walk.yield(); });
         if (!guard.test(158, [&] { return passesFolderFilter(fs, child, fs.attributes(child)); }))
             continue;
         guard.step(160, [&] { folderList.append(child); });

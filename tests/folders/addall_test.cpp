@@ -4,6 +4,7 @@
 #include "temptree.h"
 #include "testwindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace taskgrid;
@@ -127,6 +128,46 @@ TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
     folders::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.entries(), QStringList({"/plan.mpp", "/a/x.mpp"}));
     EXPECT_EQ(w.settings.values[app::Settings::kLastFolder], "/");
+}
+
+TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
+{
+    // Looks at the window each time the walk lists a folder.
+    struct WatchedFileSystem : test::MemoryFileSystem
+    {
+        std::function<void()> onListing;
+        QStringList subFolders(const QString& folder) const override
+        {
+            onListing();
+            return MemoryFileSystem::subFolders(folder);
+        }
+    } fs;
+    fs.file("/r/a.mpp").file("/r/b/c.mpp");
+    folders::ScopedFileSystem use(fs);
+    TestWindow w;
+    w.dialogs.answer("mpp").answer("/r");
+
+    bool eventRan = false;
+    QMetaObject::invokeMethod(
+        &w.list, [&] { eventRan = true; }, Qt::QueuedConnection);
+    struct Seen
+    {
+        int pointer;
+        bool eventRan;
+        int entries;
+    };
+    std::vector<Seen> seen;
+    fs.onListing = [&] { seen.push_back({w.pointer.code, eventRan, w.list.count()}); };
+
+    folders::PushButton4_Click(w.ctx);
+
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.pointer, app::BusyPointer);
+        EXPECT_TRUE(s.eventRan) << "the walk yields before it lists a folder";
+        EXPECT_EQ(s.entries, 0) << "files are queued after the walk";
+    }
+    EXPECT_EQ(w.entries(), QStringList({"/r/a.mpp", "/r/b/c.mpp"}));
 }
 
 TEST(PushButton4, ADeniedFolderAddsNothingAndThePointerComesBack)
