@@ -72,6 +72,15 @@ bool isReadOnlyForUser(const struct stat& st)
     return (st.st_mode & S_IWOTH) == 0;
 }
 
+bool isAscii(const char* s)
+{
+    for (; *s; ++s) {
+        if (static_cast<unsigned char>(*s) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 class NativeFileSystem : public FileSystem
 {
 public:
@@ -180,8 +189,13 @@ private:
                 take = fstatat(fd, name, &st, 0) == 0 &&
                        (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
             }
-            if (take)
-                names.append(QFile::decodeName(name));
+            if (take) {
+                QString decoded = QFile::decodeName(name);
+                // A name that is not valid in the file-name encoding would come
+                // back as another path: nothing could open it.
+                if (isAscii(name) || QFile::encodeName(decoded) == name)
+                    names.append(std::move(decoded));
+            }
             errno = 0;
         }
         const int error = errno;

@@ -4,7 +4,9 @@
 #include "support/fakes.h"
 #include "temptree.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +245,19 @@ TEST(ListFilesInFolder, MatchesWithoutRegardToCaseAndSortsByName)
         EXPECT_EQ(folders::ListFilesInFolder(t.root() + "/", c.pattern), c.expected);
     }
     EXPECT_EQ(folders::ListFilesInFolder(t.path("missing"), "*.*"), QStringList{});
+}
+
+TEST(ListFilesInFolder, LeavesOutNamesThatCannotBeNamedBack)
+{
+    TempTree t;
+    t.add(QString::fromUtf8("r\u00e9sum\u00e9.mpp"));
+    // A Latin-1 name on a UTF-8 system: its decoded form names no file.
+    const QByteArray odd = QFile::encodeName(t.root()) + "/r\xe9sum\xe9.mpp";
+    const int fd = ::open(odd.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(folders::ListFilesInFolder(t.root(), "*.mpp"),
+              QStringList{QString::fromUtf8("r\u00e9sum\u00e9.mpp")});
 }
 
 TEST(ListFilesInFolder, KeepsEveryNameOfALargeFolder)
