@@ -5,6 +5,7 @@
 //   read [-n REPEATS] [FILE...]      (no files: every file of the corpus)
 
 #include "schedule/reader.h"
+#include "schedule/timezone.h"
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +103,7 @@ void report(const char* label, const std::vector<const Sample*>& samples)
 
 int main(int argc, char** argv)
 {
+    taskgrid::schedule::pinLocalTimeZone();
     int repeats = 15;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {

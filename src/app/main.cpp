@@ -2,11 +2,13 @@
 #include "app/ui/form1.h"
 #include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
+#include "schedule/timezone.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    taskgrid::schedule::pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Taskgrid"));
