@@ -134,6 +134,8 @@ void Form1::buildControls()
         option->setGeometry(geometry);
         option->setFont(arialBold(9));
         setWhiteBackground(option);
+        // Drawn over the frame's own background, which a skin may change.
+        option->setAutoFillBackground(false);
         option->setMouseTracking(true);
         option->installEventFilter(this);
         return option;
