@@ -1,7 +1,18 @@
-#include <cstdio>
+#include "converter.h"
 
-int main()
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <iostream>
+#include <unistd.h>
+
+int main(int argc, char** argv)
 {
-    std::fputs("taskgrid-convert: not built yet\n", stderr);
-    return 2;
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> arguments(argv, argv + argc);
+    taskgrid::cli::Environment env{std::cout, std::cerr, false, {}, nullptr, nullptr};
+    env.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    env.outputFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                       QStringLiteral("/Taskgrid");
+    return taskgrid::cli::runConverter(arguments, env);
 }

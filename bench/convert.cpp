@@ -1,0 +1,225 @@
+// Converts schedule files into one workbook the way taskgrid-convert does and
+// compares it with its parts done bare: reading the files, and writing the
+// same cells with libxlsxwriter alone. Prints rows per second, the peak
+// memory of the conversion, and the ratio (target: at most 1.5).
+//
+//   convert [--generate FILES TASKS] [FILE|FOLDER...]
+//
+// Without arguments it takes the corpus, or generated Project XML files where
+// the corpus is absent. --generate 32 32000 gives about a million rows.
+
+#include "cli/converter.h"
+#include "schedule/reader.h"
+#include "schedule/rows.h"
+#include "workbook/celltext.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace taskgrid;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Row
+{
+    std::string name, duration;
+    std::optional<schedule::DateTime> start, finish;
+};
+
+double seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+bool isScheduleFile(const fs::path& p)
+{
+    std::string ext = p.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".mpp" || ext == ".mpt" || ext == ".xml" || ext == ".mpx";
+}
+
+std::vector<std::string> collect(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    for (const std::string& a : args) {
+        if (!fs::is_directory(a)) {
+            files.push_back(a);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(a)) {
+            if (e.is_regular_file() && isScheduleFile(e.path()))
+                found.push_back(e.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+std::vector<std::string> generate(const fs::path& folder, int fileCount, int tasks)
+{
+    std::vector<std::string> files;
+    for (int f = 1; f <= fileCount; ++f) {
+        const fs::path path = folder / ("plan" + std::to_string(f) + ".xml");
+        std::ofstream out(path);
+        out << "<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
+               "<Tasks>\n";
+        for (int t = 1; t <= tasks; ++t) {
+            const int day = 1 + t % 28, month = 1 + (t / 28) % 12;
+            char dates[160];
+            std::snprintf(
+                dates, sizeof dates,
+                "<Start>2024-%02d-%02dT08:00:00</Start><Finish>2024-%02d-%02dT17:00:00</Finish>",
+                month, day, month, day);
+            out << "<Task><UID>" << t << "</UID><ID>" << t << "</ID><Name>Task " << t << " of plan "
+                << f << "</Name><Duration>PT" << 8 * (1 + t % 5)
+                << "H0M0S</Duration><DurationFormat>7</DurationFormat>" << dates << "</Task>\n";
+        }
+        out << "</Tasks></Project>\n";
+        files.push_back(path.string());
+    }
+    return files;
+}
+
+// Reading alone: every file parsed and its cell values formed.
+std::vector<Row> readAll(const std::vector<std::string>& files)
+{
+    std::vector<Row> rows;
+    for (const std::string& f : files) {
+        const schedule::ReadResult r = schedule::readScheduleFile(f);
+        if (!r.ok())
+            continue;
+        for (const schedule::Task& t : r.schedule->tasks) {
+            if (t.blank)
+                continue;
+            rows.push_back({t.name, t.duration ? schedule::formatDuration(*t.duration) : "",
+                            t.start, t.finish});
+        }
+    }
+    return rows;
+}
+
+// Writing alone: the same cells straight into libxlsxwriter.
+void bareWrite(const std::vector<Row>& rows, const std::string& path)
+{
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format_index(date, 22);
+    const char* headers[] = {"Task Name", "Duration", "Start Date", "Finish Date"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headers[c], nullptr);
+    lxw_row_t r = 1;
+    const auto writeDate = [&](lxw_col_t c, const std::optional<schedule::DateTime>& t) {
+        if (!t)
+            return;
+        const workbook::DateTime d{t->year, t->month, t->day, t->hour, t->minute, t->second};
+        if (const auto serial = workbook::serialNumber(d))
+            worksheet_write_number(sheet, r, c, *serial, date);
+    };
+    for (const Row& row : rows) {
+        worksheet_write_string(sheet, r, 0, row.name.c_str(), nullptr);
+        worksheet_write_string(sheet, r, 1, row.duration.c_str(), nullptr);
+        writeDate(2, row.start);
+        writeDate(3, row.finish);
+        ++r;
+    }
+    workbook_close(book);
+}
+
+// The whole conversion in a child process, so its peak memory is its own.
+// Gives the seconds taken and the peak resident size in MiB.
+std::pair<double, double> convertInChild(const std::vector<std::string>& files,
+                                         const std::string& out)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        std::exit(1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::vector<std::string> args{"taskgrid-convert", "-o", out};
+        args.insert(args.end(), files.begin(), files.end());
+        std::ostringstream sink, errors;
+        cli::Environment env{sink, errors, false, {}, nullptr, nullptr};
+        const auto start = Clock::now();
+        cli::runConverter(args, env);
+        const double taken = seconds(start);
+        if (::write(pipeFds[1], &taken, sizeof taken) != sizeof taken)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    double taken = 0;
+    if (::read(pipeFds[0], &taken, sizeof taken) != sizeof taken)
+        taken = -1;
+    ::close(pipeFds[0]);
+    int status = 0;
+    struct rusage usage
+    {
+    };
+    ::wait4(child, &status, 0, &usage);
+    return {taken, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const fs::path work =
+        fs::temp_directory_path() / ("taskgrid-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    std::vector<std::string> files;
+    if (args.size() >= 3 && args[0] == "--generate") {
+        files = generate(work, std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+    } else if (!args.empty()) {
+        files = collect(args);
+    } else if (fs::is_directory(TASKGRID_CORPUS_DIR "/files")) {
+        files = collect({TASKGRID_CORPUS_DIR "/files"});
+    } else {
+        std::puts("corpus absent: generated Project XML files");
+        files = generate(work, 40, 2000);
+    }
+
+    auto start = Clock::now();
+    const std::vector<Row> rows = readAll(files);
+    const double readS = seconds(start);
+
+    start = Clock::now();
+    bareWrite(rows, (work / "bare.xlsx").string());
+    const double bareS = seconds(start);
+
+    const auto [convertS, peakMiB] = convertInChild(files, (work / "converted.xlsx").string());
+    fs::remove_all(work);
+
+    std::printf("files            %zu\n", files.size());
+    std::printf("rows             %zu\n", rows.size());
+    std::printf("read alone       %.3f s\n", readS);
+    std::printf("write alone      %.3f s (libxlsxwriter, same cells)\n", bareS);
+    std::printf("conversion       %.3f s\n", convertS);
+    std::printf("rows per second  %.0f\n", convertS > 0 ? rows.size() / convertS : 0.0);
+    std::printf("peak memory      %.1f MiB (conversion)\n", peakMiB);
+    std::printf("ratio            %.2f (conversion / (read + write); target <= 1.5)\n",
+                convertS / (readS + bareS));
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "terminal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taskgrid::cli {
+
+namespace {
+
+constexpr int kBarWidth = 24;
+constexpr int kLineWidth = 79;
+
+void print(std::ostream& out, const QString& text)
+{
+    out << text.toStdString();
+}
+
+} // namespace
+
+QString terminalText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+TerminalRunView::TerminalRunView(QStringList files, bool oneSheet, std::ostream& err,
+                                 bool drawProgress)
+    : m_files(std::move(files)), m_oneSheet(oneSheet), m_err(err), m_draw(drawProgress)
+{}
+
+QString TerminalRunView::queueText(int position)
+{
+    return position >= 1 && position <= m_files.size() ? m_files[position - 1] : QString();
+}
+
+void TerminalRunView::setProgressText(const QString& text)
+{
+    if (!m_draw)
+        return;
+    // The run resets the bar at its end: clear the line for the messages.
+    if (m_value <= 0) {
+        if (m_drawn)
+            m_err << "\r\033[K" << std::flush;
+        m_drawn = false;
+        return;
+    }
+    const int count = queueCount();
+    const int current = static_cast<int>(std::lround(m_value * count / 100.0));
+    const int filled = std::clamp(static_cast<int>(m_value * kBarWidth / 100.0), 0, kBarWidth);
+    QString line = QStringLiteral("[%1%2] %3/%4 ")
+                       .arg(QString(filled, QLatin1Char('#')))
+                       .arg(QString(kBarWidth - filled, QLatin1Char(' ')))
+                       .arg(current)
+                       .arg(count);
+    line += terminalText(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (line.size() > kLineWidth)
+        line = line.left(kLineWidth - 3) + QStringLiteral("...");
+    m_err << "\r\033[K";
+    print(m_err, line);
+    m_err << std::flush;
+    m_drawn = true;
+}
+
+int TerminalDialogs::messageBox(const QString& text, int style, const QString& title)
+{
+    if (text.startsWith(QStringLiteral("Done."))) {
+        m_done = text;
+        return app::AnswerOk;
+    }
+    if (title == QStringLiteral("Application Error")) {
+        ++m_errorReports;
+        // The report's request for a screenshot means nothing in a terminal.
+        QString report = terminalText(text);
+        if (const qsizetype blank = report.indexOf(QStringLiteral("\n\n")); blank >= 0)
+            report.truncate(blank);
+        print(m_err, QStringLiteral("taskgrid-convert: error: ") + report + QLatin1Char('\n'));
+        return app::AnswerOk;
+    }
+    print(m_err, QStringLiteral("taskgrid-convert: ") + terminalText(text) + QLatin1Char('\n'));
+    if ((style & 7) == app::YesNo) {
+        print(m_err, QStringLiteral("taskgrid-convert: (answered No: nobody to ask)\n"));
+        return app::AnswerNo;
+    }
+    return app::AnswerOk;
+}
+
+QString TerminalDialogs::inputBox(const QString&, const QString&, const QString&)
+{
+    return {};
+}
+
+QString TerminalDialogs::openFile(const app::OpenFileRequest&)
+{
+    return {};
+}
+
+QString TerminalDialogs::browseForFolder(const QString&, const QString&)
+{
+    return {};
+}
+
+} // namespace taskgrid::cli

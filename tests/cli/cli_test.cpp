@@ -1,0 +1,181 @@
+#include "cli/converter.h"
+#include "workbook/readback.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace taskgrid;
+using test::TempFolder;
+
+namespace {
+
+struct Task
+{
+    const char* name;
+    const char* start;
+    const char* finish;
+};
+
+// A small Project XML file: each task one working day long.
+void writePlan(const std::string& path, std::initializer_list<Task> tasks)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
+           "<Tasks>";
+    int id = 1;
+    for (const Task& t : tasks) {
+        out << "<Task><UID>" << id << "</UID><ID>" << id << "</ID><Name>" << t.name
+            << "</Name><Duration>PT8H0M0S</Duration><DurationFormat>7</DurationFormat><Start>"
+            << t.start << "</Start><Finish>" << t.finish << "</Finish></Task>";
+        ++id;
+    }
+    out << "</Tasks></Project>\n";
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Result
+{
+    int status;
+    std::string out, err;
+};
+
+class Converter : public ::testing::Test
+{
+protected:
+    Result convert(std::vector<std::string> args, bool terminal = false)
+    {
+        args.insert(args.begin(), "taskgrid-convert");
+        std::ostringstream out, err;
+        cli::Environment env{out, err, terminal, documents(), nullptr, nullptr};
+        const int status = cli::runConverter(args, env);
+        return {status, out.str(), err.str()};
+    }
+    QString documents() const { return QString::fromStdString(m_temp.file("Documents/Taskgrid")); }
+    std::string file(const std::string& name) const { return m_temp.file(name); }
+    std::string plan(const std::string& name, std::initializer_list<Task> tasks)
+    {
+        writePlan(file(name), tasks);
+        return file(name);
+    }
+
+    TempFolder m_temp;
+};
+
+const char* const kRowsA = "Design\t1 day\t2024-01-15 08:00\t2024-01-15 17:00\n"
+                           "Build\t1 day\t2024-01-16 08:00\t2024-01-16 17:00\n";
+const char* const kRowsB = "Test\t1 day\t2024-02-01 08:00\t2024-02-01 17:00\n";
+
+} // namespace
+
+TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
+{
+    const std::string existing = file("taken.xlsx");
+    writeFile(existing, "keep");
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "PATH is required"},
+        {{"--bogus", input}, "--bogus"},
+        {{"--one-sheet", "--multi-sheet", input}, "excludes"},
+        {{"--tsv", "-o", file("x.xlsx"), input}, "excludes"},
+        {{"-o", existing, input}, "already exists; use --overwrite"},
+    };
+    for (const auto& c : cases) {
+        const Result r = convert(c.args);
+        EXPECT_EQ(r.status, cli::BadUsage) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(contents(existing), "keep");
+    EXPECT_FALSE(QDir(documents()).exists());
+
+    const Result help = convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: taskgrid-convert [OPTIONS] PATH"), std::string::npos);
+}
+
+TEST_F(Converter, TsvPrintsCanonicalRowsWithAFileLineWhenThereAreSeveral)
+{
+    const std::string a = plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"},
+                                         {"Build", "2024-01-16T08:00:00", "2024-01-16T17:00:00"}});
+    const std::string b = plan("b.xml", {{"Test", "2024-02-01T08:00:00", "2024-02-01T17:00:00"}});
+    writeFile(file("broken.mpp"), "not a schedule at all");
+
+    Result r = convert({"--tsv", a});
+    EXPECT_EQ(r.status, cli::AllImported);
+    EXPECT_EQ(r.out, kRowsA);
+    EXPECT_EQ(r.err, "");
+
+    r = convert({"--tsv", b, file("broken.mpp"), a});
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    EXPECT_EQ(r.out,
+              "# " + b + "\n" + kRowsB + "# " + file("broken.mpp") + "\n# " + a + "\n" + kRowsA);
+    EXPECT_EQ(r.err,
+              "taskgrid-convert: not imported: " + file("broken.mpp") + ": not a schedule file\n");
+}
+
+TEST_F(Converter, FoldersAreSearchedForScheduleFilesInAnyLetterCase)
+{
+    QDir().mkpath(QString::fromStdString(file("plans/deeper")));
+    writePlan(file("plans/b.XML"), {{"Test", "2024-02-01T08:00:00", "2024-02-01T17:00:00"}});
+    writePlan(file("plans/deeper/a.xml"),
+              {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"},
+               {"Build", "2024-01-16T08:00:00", "2024-01-16T17:00:00"}});
+    writeFile(file("plans/notes.txt"), "not a plan");
+    writeFile(file("plans/~lock.xml"), "an editor's lock file");
+    const Result r = convert({"--tsv", file("plans") + "/"});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    // The tree breadth-first: the folder's own files before its subfolders'.
+    EXPECT_EQ(r.out, "# " + file("plans/b.XML") + "\n" + kRowsB + "# " +
+                         file("plans/deeper/a.xml") + "\n" + kRowsA);
+
+    // A folder without schedule files queues nothing, in either mode.
+    QDir().mkpath(QString::fromStdString(file("empty")));
+    writeFile(file("empty/readme.txt"), "nothing to convert");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--tsv", file("empty")}, {file("empty")}}) {
+        const Result none = convert(args);
+        EXPECT_EQ(none.status, cli::SomeNotImported);
+        EXPECT_EQ(none.err, "taskgrid-convert: No files added.\n");
+        EXPECT_EQ(none.out, "");
+    }
+}
+
+TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
+{
+    TempFolder temp;
+    writePlan(temp.file("a.xml"), {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    writeFile(temp.file("broken.mpp"), "nothing");
+    // A home of its own, so the workbook lands in the temporary folder.
+    const std::string env = "HOME=" + test::quoteArg(temp.path()) +
+                            " XDG_CONFIG_HOME=" + test::quoteArg(temp.file("config")) + " ";
+    const std::string program = test::quoteArg(TASKGRID_CONVERT_BINARY);
+    const auto status = [&](const std::string& args) {
+        const int raw = std::system((env + program + " " + args + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("a.xml"))), 0);
+    EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("broken.mpp"))), 1);
+    EXPECT_EQ(status("--no-such-option"), 2);
+}
