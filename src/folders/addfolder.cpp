@@ -102,7 +102,8 @@ private:
     QElapsedTimer m_sinceYield;
 };
 
-void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Walk& walk)
+// Returns how many folders it appended to the list.
+qsizetype walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Walk& walk)
 {
     app::Guard guard(dialogs, kScanLocation);
     const FileSystem& fs = fileSystem(); // 100
@@ -170,19 +171,32 @@ void walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Wal
         }
     }
 
+    qsizetype descendants = 0;
     guard.step(150, [&] {
         if (!children.isEmpty() && recurse)
-            walkLevel(dialogs, children, true, walk);
+            descendants = walkLevel(dialogs, children, true, walk);
     });
 
-    for (const QString& child : children) { // 152
-        if (!guard.test(154, [&] { return IsFolder(child); }))
-            continue;
+    // The descendants the level below appended have passed these same tests
+    // there; asking again at every level above would only repeat the lookups.
+    const qsizetype checked = children.size() - descendants;
+    qsizetype appended = 0;
+    for (qsizetype i = 0; i < children.size(); ++i) { // 152
+        const QString& child = children[i];
+        if (i < checked) {
+            if (!guard.test(154, [&] { return IsFolder(child); }))
+                continue;
+        }
         guard.step(156, [&] { walk.yield(); });
-        if (!guard.test(158, [&] { return passesFolderFilter(fs, child, fs.attributes(child)); }))
-            continue;
-        guard.step(160, [&] { folderList.append(child); });
+        if (i < checked) {
+            if (!guard.test(158,
+                            [&] { return passesFolderFilter(fs, child, fs.attributes(child)); }))
+                continue;
+        }
+        if (guard.step(160, [&] { folderList.append(child); }))
+            ++appended;
     }
+    return appended;
 }
 
 bool matchFrom(QStringView name, QStringView pattern)
