@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 namespace taskgrid::schedule {
@@ -246,6 +249,82 @@ bool mayBeXml(std::span<const std::byte> data)
            ((at(i) == '<' && at(i + 1) == 0) || (at(i) == 0 && at(i + 1) == '<'));
 }
 
+// The parser takes its node memory in pages of about 32 KB. Handed back to
+// malloc after every document, that memory is returned to the system and
+// faulted in again by the next one, which cost more than the parsing itself;
+// each thread therefore keeps a few megabytes of pages for the next document.
+class PageCache
+{
+public:
+    // Room for a page plus the header in front of every block, which says
+    // whether it came from the cache.
+    static constexpr std::size_t kHeader = alignof(std::max_align_t);
+    static constexpr std::size_t kBlock = 40 * 1024;
+    static constexpr std::size_t kKept = 128;
+
+    PageCache() = default;
+    PageCache(const PageCache&) = delete;
+    PageCache& operator=(const PageCache&) = delete;
+    ~PageCache()
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            std::free(m_blocks[i]);
+    }
+
+    static void* allocate(std::size_t size)
+    {
+        const bool pooled = size <= kBlock - kHeader;
+        if (!pooled && size > SIZE_MAX - kHeader)
+            return nullptr;
+        void* block = pooled ? cache().take() : nullptr;
+        if (!block)
+            block = std::malloc(pooled ? kBlock : size + kHeader);
+        if (!block)
+            return nullptr;
+        *static_cast<bool*>(block) = pooled;
+        return static_cast<char*>(block) + kHeader;
+    }
+
+    static void deallocate(void* p)
+    {
+        if (!p)
+            return;
+        void* block = static_cast<char*>(p) - kHeader;
+        if (!*static_cast<bool*>(block) || !cache().keep(block))
+            std::free(block);
+    }
+
+private:
+    static PageCache& cache()
+    {
+        thread_local PageCache c;
+        return c;
+    }
+
+    void* take() { return m_count ? m_blocks[--m_count] : nullptr; }
+
+    bool keep(void* block)
+    {
+        if (m_count == kKept)
+            return false;
+        m_blocks[m_count++] = block;
+        return true;
+    }
+
+    void* m_blocks[kKept] = {};
+    std::size_t m_count = 0;
+};
+
+// Before the first document: the parser's memory functions are process-wide,
+// and this reader is their only user.
+void useCachedPages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pugi::set_memory_management_functions(PageCache::allocate, PageCache::deallocate);
+    });
+}
+
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
@@ -361,6 +440,7 @@ ReadResult readMspdi(std::span<const std::byte> data)
 {
     if (!mayBeXml(data))
         return ReadResult::failure("not a schedule file");
+    useCachedPages();
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), kParseOptions);
     return readDocument(doc, parsed);
@@ -370,6 +450,7 @@ ReadResult readMspdiInPlace(std::span<std::byte> data)
 {
     if (!mayBeXml(data))
         return ReadResult::failure("not a schedule file");
+    useCachedPages();
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(data.data(), data.size(), kParseOptions);
