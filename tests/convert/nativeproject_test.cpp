@@ -1,0 +1,169 @@
+#include "convert/nativeproject.h"
+
+#include "app/failure.h"
+#include "recording.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace taskgrid::test {
+namespace {
+
+using convert::NativeProjectApplicationFactory;
+
+schedule::Task scheduled(std::string name, schedule::Duration d, schedule::DateTime start,
+                         schedule::DateTime finish)
+{
+    schedule::Task t;
+    t.name = std::move(name);
+    t.duration = d;
+    t.start = start;
+    t.finish = finish;
+    return t;
+}
+
+schedule::Schedule sampleSchedule()
+{
+    schedule::Schedule s;
+    s.tasks.push_back(scheduled("Design", {5, schedule::DurationUnit::Days, false},
+                                {2024, 1, 2, 8, 0, 0}, {2024, 1, 8, 17, 0, 45}));
+    schedule::Task blank;
+    blank.blank = true;
+    s.tasks.push_back(blank);
+    s.tasks.push_back(schedule::Task{}); // no name, no duration, no dates
+    return s;
+}
+
+// Expects `call` to fail with `number`; returns the description.
+template <class F> QString failure(F&& call, int number)
+{
+    try {
+        call();
+    } catch (const app::Failure& f) {
+        EXPECT_EQ(f.number(), number) << f.description().toStdString();
+        return f.description();
+    }
+    ADD_FAILURE() << "no failure";
+    return {};
+}
+
+TEST(NativeProject, PresentsTheReadScheduleAsTheApplicationsObjects)
+{
+    std::vector<std::string> asked;
+    NativeProjectApplicationFactory factory([&](const std::string& path) {
+        asked.push_back(path);
+        return schedule::ReadResult::success(sampleSchedule());
+    });
+    auto app = factory.create();
+    EXPECT_EQ(app->projectsCount(), 0);
+    EXPECT_EQ(app->ActiveProject(), nullptr);
+
+    app->FileOpen(QStringLiteral("/plans/Pl\u00e4ne \u00df.xml"), true);
+    // The queued text reaches the reader as the local 8-bit file name.
+    EXPECT_THAT(asked, ::testing::ElementsAre("/plans/Pl\xc3\xa4ne \xc3\x9f.xml"));
+    app->setVisible(true);
+    EXPECT_EQ(app->projectsCount(), 1);
+    auto project = app->ActiveProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->tasksCount(), 3);
+
+    auto design = project->tasksItem(1);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->name(), Value{std::string("Design")});
+    EXPECT_TRUE(std::holds_alternative<std::string>(design->duration()));
+    EXPECT_EQ(design->Start(), (Value{workbook::DateTime{2024, 1, 2, 8, 0, 0}}));
+    EXPECT_EQ(design->Finish(), (Value{workbook::DateTime{2024, 1, 8, 17, 0, 45}}));
+
+    EXPECT_EQ(project->tasksItem(2), nullptr) << "a blank row is an empty task entry";
+
+    auto bare = project->tasksItem(3);
+    ASSERT_NE(bare, nullptr);
+    for (const Value& v : {bare->name(), bare->duration(), bare->Start(), bare->Finish()})
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(v)) << show(v);
+
+    for (int outside : {0, 4, -1})
+        failure([&] { project->tasksItem(outside); }, 9);
+
+    // The task keeps its schedule alive after the file is closed.
+    app->FileClose(0);
+    EXPECT_EQ(app->projectsCount(), 0);
+    EXPECT_EQ(app->ActiveProject(), nullptr);
+    EXPECT_EQ(design->name(), Value{std::string("Design")});
+    failure([&] { app->FileClose(0); }, 1100);
+
+    app->FileOpen(QStringLiteral("a.xml"), true);
+    app->quit();
+    failure([&] { app->projectsCount(); }, 462);
+    failure([&] { app->FileOpen(QStringLiteral("a.xml"), true); }, 462);
+}
+
+TEST(NativeProject, AFileThatCannotBeReadFailsTheOpenWith1004AndItsReason)
+{
+    struct Case
+    {
+        const char* what;
+        NativeProjectApplicationFactory::Reader reader;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"reader failure",
+         [](const std::string&) { return schedule::ReadResult::failure("password-protected"); },
+         QStringLiteral("password-protected")},
+        {"reader fault", [](const std::string&) -> schedule::ReadResult { throw std::bad_alloc(); },
+         QStringLiteral("damaged file")},
+    };
+    for (const Case& c : cases) {
+        NativeProjectApplicationFactory factory(c.reader);
+        auto app = factory.create();
+        EXPECT_EQ(failure([&] { app->FileOpen(QStringLiteral("x.mpp"), true); }, 1004), c.reason)
+            << c.what;
+        EXPECT_EQ(app->projectsCount(), 0) << c.what;
+    }
+}
+
+TEST(NativeProject, RealFilesThatAreNoScheduleFailWith1004AndStayUntouched)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.filePath(QStringLiteral("notes.mpp"));
+    const QString empty = dir.filePath(QStringLiteral("empty.mpp"));
+    const QByteArray notes("Just some notes, no schedule.\n");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+        QFile e(empty);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.mpp")),
+         QStringLiteral("file not found or not readable")},
+        {text, QStringLiteral("not a schedule file")},
+        {empty, QStringLiteral("not a schedule file")},
+        {dir.path(), QString()}, // a folder: any reason will do
+    };
+    NativeProjectApplicationFactory factory;
+    for (const Case& c : cases) {
+        auto app = factory.create();
+        const QString reason = failure([&] { app->FileOpen(c.path, true); }, 1004);
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(reason, c.reason) << c.path.toStdString();
+        }
+    }
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), notes);
+}
+
+} // namespace
+} // namespace taskgrid::test
