@@ -162,6 +162,74 @@ TEST_F(Converter, FoldersAreSearchedForScheduleFilesInAnyLetterCase)
     }
 }
 
+TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
+{
+    const std::string a = plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"},
+                                         {"Build", "2024-01-16T08:00:00", "2024-01-16T17:00:00"}});
+    const std::string b = plan("b.xml", {{"Test", "2024-02-01T08:00:00", "2024-02-01T17:00:00"}});
+    writeFile(file("broken.mpp"), "not a schedule at all");
+
+    Result r = convert({a, file("broken.mpp"), b, file("missing.mpp")});
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    const QString book1 = documents() + QStringLiteral("/Book1.xlsx");
+    EXPECT_EQ(r.out, book1.toStdString() + "\n");
+    EXPECT_NE(r.err.find("Done.\nThese files could not be imported:\n" + file("broken.mpp") + "\n" +
+                         file("missing.mpp") + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("not imported: " + file("broken.mpp") + ": not a schedule file\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("not imported: " + file("missing.mpp") + ": "), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("\033["), std::string::npos) << "no progress bar without a terminal";
+
+    if (const auto python = test::openpyxlPython()) {
+        const std::string dump = test::dumpXlsx(*python, book1.toStdString()).value_or("");
+        EXPECT_NE(dump.find("sheets Sheet1|Sheet2|Sheet3\n"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("A2 text 'Design'"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("A4 text 'Test'"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("C4 date m/d/yy h:mm 2024-02-01 08:00:00"), std::string::npos) << dump;
+    }
+
+    // Every file imported, one sheet per file, into the next free book.
+    r = convert({"--multi-sheet", a, b}, true);
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    const QString book2 = documents() + QStringLiteral("/Book2.xlsx");
+    EXPECT_EQ(r.out, book2.toStdString() + "\n");
+    EXPECT_NE(r.err.find("2/2 Processing: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Done.\n"), std::string::npos) << r.err;
+    if (const auto python = test::openpyxlPython()) {
+        const std::string dump = test::dumpXlsx(*python, book2.toStdString()).value_or("");
+        EXPECT_NE(dump.find("sheets Sheet4|Sheet5\n"), std::string::npos) << dump;
+    }
+}
+
+TEST_F(Converter, AnOutputFileIsReplacedOnlyWithOverwrite)
+{
+    const std::string a = plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    const std::string target = file("out.xlsx");
+    Result r = convert({"-o", target, a});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_EQ(r.out, target + "\n");
+    const std::string first = contents(target);
+    EXPECT_EQ(first.substr(0, 2), "PK");
+
+    writeFile(target, "old");
+    r = convert({"-o", target, "--overwrite", a});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_EQ(contents(target).substr(0, 2), "PK");
+    EXPECT_EQ(m_temp.listing(), "a.xml out.xlsx ");
+    EXPECT_FALSE(QDir(documents()).exists());
+
+    // A workbook that cannot be written is an error, not a success.
+    r = convert({"-o", file("missing/out.xlsx"), a});
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Path not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no workbook was written"), std::string::npos) << r.err;
+}
+
 TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
 {
     TempFolder temp;
@@ -175,7 +243,11 @@ TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
         const int raw = std::system((env + program + " " + args + " >/dev/null 2>&1").c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     };
-    EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("a.xml"))), 0);
+    EXPECT_EQ(status(test::quoteArg(temp.file("a.xml"))), 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(temp.file("Documents/Taskgrid/Book1.xlsx"))));
+    EXPECT_EQ(
+        status(test::quoteArg(temp.file("a.xml")) + " " + test::quoteArg(temp.file("broken.mpp"))),
+        1);
     EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("broken.mpp"))), 1);
     EXPECT_EQ(status("--no-such-option"), 2);
 }
