@@ -1,11 +1,16 @@
 #include "convert/nativeproject.h"
 
+#include "convert/conversionrun.h"
+#include "support/fakes.h"
+
 #include "app/failure.h"
 #include "recording.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -163,6 +168,103 @@ TEST(NativeProject, RealFilesThatAreNoScheduleFailWith1004AndStayUntouched)
     QFile f(text);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), notes);
+}
+
+// A small Project XML file: a summary task, two tasks around a blank row.
+const char* const kPlanXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Project xmlns="http://schemas.microsoft.com/project">
+  <Tasks>
+    <Task><UID>0</UID><ID>0</ID><Name>Summary</Name></Task>
+    <Task><UID>1</UID><ID>1</ID><Name>Design</Name>
+      <Duration>PT40H0M0S</Duration><DurationFormat>7</DurationFormat>
+      <Start>2024-01-02T08:00:00</Start><Finish>2024-01-08T17:00:45</Finish></Task>
+    <Task><UID>2</UID><ID>2</ID><IsNull>1</IsNull></Task>
+    <Task><UID>3</UID><ID>3</ID><Name>Review &amp; sign</Name>
+      <Duration>PT4H0M0S</Duration><DurationFormat>5</DurationFormat><Estimated>1</Estimated>
+      <Start>2024-01-09T08:00:00</Start><Finish>2024-01-09T12:00:00</Finish></Task>
+  </Tasks>
+</Project>
+)";
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+TEST(NativeProject, ReadsAProjectXmlFileUnderANonAsciiName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("Pl\u00e4ne \u00df.xml"), kPlanXml);
+
+    NativeProjectApplicationFactory factory;
+    auto app = factory.create();
+    app->FileOpen(path, true);
+    auto project = app->ActiveProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->tasksCount(), 3);
+    EXPECT_EQ(project->tasksItem(2), nullptr);
+
+    struct Expected
+    {
+        int index;
+        std::string name, duration;
+        workbook::DateTime start, finish;
+    };
+    for (const Expected& e :
+         {Expected{1, "Design", "5 days", {2024, 1, 2, 8, 0, 0}, {2024, 1, 8, 17, 0, 45}},
+          Expected{3, "Review & sign", "4 hrs?", {2024, 1, 9, 8, 0, 0}, {2024, 1, 9, 12, 0, 0}}}) {
+        auto task = project->tasksItem(e.index);
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->name(), Value{e.name});
+        EXPECT_EQ(task->duration(), Value{e.duration});
+        EXPECT_EQ(task->Start(), Value{e.start});
+        EXPECT_EQ(task->Finish(), Value{e.finish});
+    }
+}
+
+TEST(NativeProject, TheRunOverRealFilesWritesRowsAndListsWhatCannotBeRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plan = writeFile(dir, QStringLiteral("plan.xml"), kPlanXml);
+    const QString notes = writeFile(dir, QStringLiteral("notes.mpp"), "no schedule here\n");
+    const QString missing = dir.filePath(QStringLiteral("missing.mpp"));
+    const QDateTime planTime = QFileInfo(plan).lastModified();
+
+    Recorder r;
+    RecordingView view(r);
+    view.queue = {plan, notes, missing};
+    ScriptedDialogs dialogs;
+    NativeProjectApplicationFactory projects;
+    FakeSpreadsheetFactory spreadsheets(r);
+
+    const convert::RunOutcome outcome =
+        convert::PushButton2_Click(view, dialogs, projects, spreadsheets);
+
+    EXPECT_THAT(outcome.notImported, ::testing::ElementsAre(notes, missing));
+    EXPECT_THAT(dialogs.messages(),
+                ::testing::ElementsAre(QStringLiteral("Done.\r\nThese files could not be "
+                                                      "imported:\r\n") +
+                                       notes + QStringLiteral("\r\n") + missing));
+    const auto& sheet = *spreadsheets.books.at(0)->sheets.at(0);
+    EXPECT_THAT(FakeBook::rows(sheet),
+                ::testing::ElementsAre(
+                    std::vector<std::string>{"Task Name", "Duration", "Start Date", "Finish Date"},
+                    std::vector<std::string>{"Design", "5 days", "2024-01-02 08:00:00",
+                                             "2024-01-08 17:00:45"},
+                    std::vector<std::string>{"Review & sign", "4 hrs?", "2024-01-09 08:00:00",
+                                             "2024-01-09 12:00:00"}));
+
+    // Reading never changes a file.
+    QFile f(plan);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(kPlanXml));
+    EXPECT_EQ(QFileInfo(plan).lastModified(), planTime);
 }
 
 } // namespace
