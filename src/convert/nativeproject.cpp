@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 namespace taskgrid::convert {
@@ -78,6 +79,15 @@ private:
     ScheduleHandle m_schedule;
 };
 
+// Folders, pipes and devices are never read: opening a pipe would wait for a
+// writer and hold up the run.
+bool notAFile(const std::string& local)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(local, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 class NativeProjectApplication : public ProjectApplication
 {
 public:
@@ -89,9 +99,11 @@ public:
     {
         // Files are only ever read, so every open is read-only.
         ensureRunning();
+        const std::string local = QFile::encodeName(name).toStdString();
         schedule::ReadResult result;
         try {
-            result = m_reader(QFile::encodeName(name).toStdString());
+            result = notAFile(local) ? schedule::ReadResult::failure("not a schedule file")
+                                     : m_reader(local);
         } catch (const std::exception&) {
             // A reader fault on hostile input still only means the file cannot be opened.
             result = schedule::ReadResult::failure("damaged file");

@@ -13,6 +13,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -155,15 +161,28 @@ TEST(NativeProject, RealFilesThatAreNoScheduleFailWith1004AndStayUntouched)
          QStringLiteral("file not found or not readable")},
         {text, QStringLiteral("not a schedule file")},
         {empty, QStringLiteral("not a schedule file")},
-        {dir.path(), QString()}, // a folder: any reason will do
+        {dir.path(), QStringLiteral("not a schedule file")},
     };
     NativeProjectApplicationFactory factory;
+#ifdef Q_OS_UNIX
+    // A pipe with a writer and some bytes, so that a read of it could not
+    // hang this test; it must not be read at all.
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.mpp")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int writer = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "MPX,", 4), 4);
+    {
+        auto app = factory.create();
+        EXPECT_EQ(failure([&] { app->FileOpen(QFile::decodeName(fifo), true); }, 1004),
+                  QStringLiteral("not a schedule file"));
+    }
+    ::close(writer);
+#endif
     for (const Case& c : cases) {
         auto app = factory.create();
-        const QString reason = failure([&] { app->FileOpen(c.path, true); }, 1004);
-        if (!c.reason.isEmpty()) {
-            EXPECT_EQ(reason, c.reason) << c.path.toStdString();
-        }
+        EXPECT_EQ(failure([&] { app->FileOpen(c.path, true); }, 1004), c.reason)
+            << c.path.toStdString();
     }
     QFile f(text);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
