@@ -1,3 +1,4 @@
+#include "compound_reader.h"
 #include "formats.h"
 
 #include "mpp/common.h"
@@ -490,7 +491,9 @@ private:
     mutable std::uint32_t m_generation = 0;
 };
 
-ReadResult readWithLibgsf(std::span<const std::byte> data)
+} // namespace
+
+ReadResult readCompoundFileWithLibgsf(std::span<const std::byte> data)
 {
     static std::once_flag init;
     std::call_once(init, [] {
@@ -518,8 +521,6 @@ ReadResult readWithLibgsf(std::span<const std::byte> data)
     return mpp::readProjectFile(source);
 }
 
-} // namespace
-
 ReadResult readCompoundFile(std::span<const std::byte> data)
 {
     {
@@ -530,7 +531,7 @@ ReadResult readCompoundFile(std::span<const std::byte> data)
                 return result;
         }
     }
-    return readWithLibgsf(data);
+    return readCompoundFileWithLibgsf(data);
 }
 
 } // namespace taskgrid::schedule
