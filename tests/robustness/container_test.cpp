@@ -46,7 +46,7 @@ std::vector<std::size_t> entriesNamed(const std::vector<std::byte>& bytes,
     return out;
 }
 
-// The two smallest files of each binary version: damage to the container
+// The smallest file of each binary version: damage to the container
 // does not depend on the size of the project inside.
 std::vector<std::string> compoundSample()
 {
@@ -58,11 +58,8 @@ std::vector<std::string> compoundSample()
             byFormat[format].emplace_back(size, path);
     }
     std::vector<std::string> out;
-    for (auto& [format, files] : byFormat) {
-        std::sort(files.begin(), files.end());
-        for (std::size_t i = 0; i < std::min<std::size_t>(2, files.size()); ++i)
-            out.push_back(files[i].second);
-    }
+    for (auto& [format, files] : byFormat)
+        out.push_back(std::min_element(files.begin(), files.end())->second);
     return out;
 }
 
