@@ -3,6 +3,7 @@
 #include "formats.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -43,6 +44,14 @@ ReadResult readScheduleBytes(std::span<const std::byte> data)
 
 ReadResult readScheduleFile(const std::string& path)
 {
+    // Only regular files: opening a named pipe would wait forever for a
+    // writer, and a folder or a device is no schedule however it reads.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return ReadResult::failure("file not found or not readable");
+    if (!std::filesystem::is_regular_file(status))
+        return ReadResult::failure("not a schedule file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return ReadResult::failure("file not found or not readable");
