@@ -209,7 +209,12 @@ void Form1::wireCommands()
 
 void Form1::runCommand(const std::function<void()>& command)
 {
-    ++m_commandDepth;
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } underWay(m_commandDepth);
     try {
         command();
     } catch (const Failure& f) {
@@ -217,7 +222,6 @@ void Form1::runCommand(const std::function<void()>& command)
     } catch (const std::exception& e) {
         m_dialogs.messageBox(QString::fromUtf8(e.what()), OkOnly);
     }
-    --m_commandDepth;
 }
 
 void Form1::persistCombineMode()
