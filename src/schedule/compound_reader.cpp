@@ -258,7 +258,8 @@ private:
 
     bool init()
     {
-        if (m_file.size() < 512)
+        static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        if (m_file.size() < 512 || std::memcmp(m_file.data(), signature, sizeof signature) != 0)
             return false;
         const auto* h = m_file.data();
         m_shift = u16(h + 0x1E);

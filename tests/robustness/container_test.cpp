@@ -79,9 +79,10 @@ TEST(CompoundContainer, DamagedStructuresGetTheSameAnswerEitherWay)
         for (std::size_t n : {std::size_t(512), original.size() / 3, original.size() - 1})
             expectSameAnswer(std::span(original).first(n), path + " cut at " + std::to_string(n));
 
-        // The header's sizes, counts and first sectors, and the directory
+        // The signature, the header's sizes, counts and first sectors, and the directory
         // entries' names, types, links, first sectors and sizes.
-        std::vector<std::pair<std::size_t, std::size_t>> regions{{0x1C, 0x4C}, {0x4C, 0x200}};
+        std::vector<std::pair<std::size_t, std::size_t>> regions{
+            {0x00, 0x08}, {0x1C, 0x4C}, {0x4C, 0x200}};
         // The first sector of the allocation table.
         const std::size_t sector = std::size_t(1) << std::to_integer<int>(original[0x1E]);
         const std::size_t fat = (std::to_integer<std::size_t>(original[0x4C]) |
