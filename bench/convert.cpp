@@ -11,6 +11,7 @@
 #include "cli/converter.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
+#include "schedule/timezone.h"
 #include "workbook/celltext.h"
 
 #include <xlsxwriter.h>
@@ -184,6 +185,7 @@ std::pair<double, double> convertInChild(const std::vector<std::string>& files,
 
 int main(int argc, char** argv)
 {
+    taskgrid::schedule::pinLocalTimeZone();
     std::vector<std::string> args(argv + 1, argv + argc);
     const fs::path work =
         fs::temp_directory_path() / ("taskgrid-bench-" + std::to_string(::getpid()));

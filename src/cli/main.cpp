@@ -1,4 +1,5 @@
 #include "converter.h"
+#include "schedule/timezone.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    taskgrid::schedule::pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     std::vector<std::string> arguments(argv, argv + argc);
     taskgrid::cli::Environment env{std::cout, std::cerr, false, {}, nullptr, nullptr};
