@@ -2,9 +2,16 @@
 
 #include "formats.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <memory>
 
 namespace taskgrid::schedule {
@@ -42,10 +49,53 @@ ReadResult readScheduleBytes(std::span<const std::byte> data)
     return dispatch(data, nullptr);
 }
 
+#ifndef _WIN32
+
 ReadResult readScheduleFile(const std::string& path)
 {
-    // Only regular files: opening a named pipe would wait forever for a
-    // writer, and a folder or a device is no schedule however it reads.
+    // Opened without blocking and checked on the open descriptor: a named pipe
+    // would otherwise wait forever for a writer, and checking the path first
+    // leaves a moment in which the file can be swapped.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ReadResult::failure("file not found or not readable");
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return ReadResult::failure("file not found or not readable");
+    // A folder or a device is no schedule however it reads.
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::failure("not a schedule file");
+    if (st.st_size < 0)
+        return ReadResult::failure("file not found or not readable");
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize)
+        return ReadResult::failure("file too large");
+    // Not zero-filled first: the read overwrites every byte.
+    const auto n = static_cast<std::size_t>(st.st_size);
+    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, bytes.get() + got, n - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return ReadResult::failure("file not found or not readable");
+        got += static_cast<std::size_t>(r);
+    }
+    // The buffer is ours, so Project XML can be parsed in it without a copy.
+    return dispatch({bytes.get(), n}, bytes.get());
+}
+
+#else
+
+ReadResult readScheduleFile(const std::string& path)
+{
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status))
@@ -62,13 +112,13 @@ ReadResult readScheduleFile(const std::string& path)
     if (static_cast<std::uintmax_t>(size) > kMaxFileSize)
         return ReadResult::failure("file too large");
     in.seekg(0, std::ios::beg);
-    // Not zero-filled first: the read overwrites every byte.
     const auto n = static_cast<std::size_t>(size);
     const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size))
         return ReadResult::failure("file not found or not readable");
-    // The buffer is ours, so Project XML can be parsed in it without a copy.
     return dispatch({bytes.get(), n}, bytes.get());
 }
+
+#endif
 
 } // namespace taskgrid::schedule
