@@ -1,4 +1,5 @@
 // MPX cases the corpus does not show, and the German file in small.
+#include "readtext.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 
@@ -7,22 +8,10 @@
 #include <string>
 
 using namespace taskgrid::schedule;
+using taskgrid::test::readText;
+using taskgrid::test::rowsOf;
 
-namespace {
-
-ReadResult readText(const std::string& text)
-{
-    return readScheduleBytes(std::as_bytes(std::span(text.data(), text.size())));
-}
-
-std::string rowsOf(const std::string& text)
-{
-    const ReadResult r = readText(text);
-    EXPECT_TRUE(r.ok()) << r.error.description;
-    return r.ok() ? canonicalRows(*r.schedule) : "";
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(Mpx, GermanFileWithLocalizedUnitsDecimalCommaAndCodePage)
 {

@@ -1,5 +1,6 @@
 // Project XML cases the corpus does not show: other writers' forms, damaged
 // and hostile input.
+#include "readtext.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 
@@ -8,20 +9,10 @@
 #include <string>
 
 using namespace taskgrid::schedule;
+using taskgrid::test::readText;
+using taskgrid::test::rowsOf;
 
 namespace {
-
-ReadResult readText(const std::string& text)
-{
-    return readScheduleBytes(std::as_bytes(std::span(text.data(), text.size())));
-}
-
-std::string rowsOf(const std::string& text)
-{
-    const ReadResult r = readText(text);
-    EXPECT_TRUE(r.ok()) << r.error.description;
-    return r.ok() ? canonicalRows(*r.schedule) : "";
-}
 
 const char* const kTwoTasks = R"(<?xml version="1.0"?>
 <p:Project xmlns:p="http://schemas.microsoft.com/project">
