@@ -3,7 +3,7 @@
 #include "app/errorreport.h"
 #include "app/programfolder.h"
 #include "queue/listview1.h"
-#include "support/fakes.h"
+#include "support/commandwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@
 namespace taskgrid::extras {
 namespace {
 
-class Help : public testing::Test
+class Help : public testing::Test, protected test::CommandWindow
 {
 protected:
     void SetUp() override
@@ -34,12 +34,6 @@ protected:
 
     QTemporaryDir m_dir;
     QString picture;
-    queue::ListView1 list;
-    test::ScriptedDialogs dialogs;
-    test::MemorySettings settings;
-    test::PointerHolder pointer;
-    test::RecordingDesktop desktop;
-    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
 };
 
 TEST_F(Help, AsksWithTheExactText)

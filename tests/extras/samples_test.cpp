@@ -3,7 +3,7 @@
 #include "app/errorreport.h"
 #include "app/programfolder.h"
 #include "queue/listview1.h"
-#include "support/fakes.h"
+#include "support/commandwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +85,7 @@ TEST(Scramble, YieldsToTheEventLoop)
 
 // ---- recording and loading ------------------------------------------------
 
-class SampleFiles : public testing::Test
+class SampleFiles : public testing::Test, protected test::CommandWindow
 {
 protected:
     void SetUp() override
@@ -125,12 +125,6 @@ protected:
 
     QTemporaryDir m_dir;
     QString samples;
-    queue::ListView1 list;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    PointerHolder pointer;
-    RecordingDesktop desktop;
-    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
 };
 
 TEST_F(SampleFiles, RecordsEveryOpenableFileSortedWithoutRegardToCase)

@@ -3,23 +3,14 @@
 // The parts of the main window a folder command works with, with scripted
 // dialogs and in-memory settings.
 
-#include "queue/commandcontext.h"
-#include "queue/listview1.h"
-#include "support/fakes.h"
+#include "support/commandwindow.h"
 
 #include <QStringList>
 
 namespace taskgrid::test {
 
-struct TestWindow
+struct TestWindow : CommandWindow
 {
-    queue::ListView1 list;
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    PointerHolder pointer;
-    RecordingDesktop desktop;
-    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
-
     // The queue's entries, with the given root written as "R".
     QStringList entries(const QString& root = {}) const
     {
