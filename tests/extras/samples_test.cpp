@@ -15,10 +15,6 @@
 namespace taskgrid::extras {
 namespace {
 
-using test::MemorySettings;
-using test::PointerHolder;
-using test::RecordingDesktop;
-using test::ScriptedDialogs;
 
 const QString kQuestion = QStringLiteral(
     "Would you like this software to open the folder where these sample files are stored (so "
