@@ -1,6 +1,8 @@
 #include "app/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -48,6 +50,7 @@ TEST(SettingsStore, ReadsDefaultsAndWrittenText)
 TEST(SettingsStore, ValueWrittenByAnotherToolIsText)
 {
     QFile::remove(storeFile());
+    QDir().mkpath(QFileInfo(storeFile()).path());
     {
         QFile file(storeFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
