@@ -35,15 +35,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The workbook is handed to the desktop's .xlsx program through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The synopsis is the summary above; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "convert project schedule files into spreadsheets
-Taskgrid turns Microsoft Project schedule files (.mpp and .mpt of every
+    "Taskgrid turns Microsoft Project schedule files (.mpp and .mpt of every
 version, Project XML and MPX) into .xlsx workbooks, without Project or a
 spreadsheet program. Each task becomes one row with its name, duration,
 start and finish; files go on one sheet or on a sheet each.
 .
-The package holds the Taskgrid window, offered in the desktop's menu and in
-the file manager's \"Open with\" list for schedule files, and
-taskgrid-convert, which runs the same conversion from the command line.")
+The package holds the Taskgrid window, which the desktop's menu and file
+manager offer for schedule files, and taskgrid-convert, which runs the same
+conversion from the command line.")
 
 include(CPack)

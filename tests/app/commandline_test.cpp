@@ -58,8 +58,9 @@ TEST(CommandLine, ReadsPathsAndOptions)
             app::readCommandLine(QStringList{QStringLiteral("taskgrid")} + c.args, here);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.paths, c.paths);
-        if (c.action == CommandLine::Action::BadUsage)
+        if (c.action == CommandLine::Action::BadUsage) {
             EXPECT_EQ(line.problem, QStringLiteral("unknown option --bogus"));
+        }
     }
 }
 

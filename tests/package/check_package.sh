@@ -23,7 +23,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libgsf-1-114 libpugixml1v5 \
     libxlsxwriter; do
-    [[ "$depends" =~ (^|, )${lib}[^,]*\(\>= ]] || fail "Depends lacks a versioned $lib: $depends"
+    sed 's/, /\n/g' <<<"$depends" | grep -q "^${lib}[^ ]* (>= " ||
+        fail "Depends lacks a versioned $lib: $depends"
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$work/files"

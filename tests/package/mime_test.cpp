@@ -107,16 +107,13 @@ TEST_F(MimeTypes, ScheduleFilesByNameAndRenamed)
         EXPECT_EQ(m_db.mimeTypeForFile(path).name(), QLatin1String(c.type));
         QFile::remove(path);
     }
-}
 
-TEST_F(MimeTypes, ProjectXmlIsAKindOfXml)
-{
-    const QString path = write(QStringLiteral("plan.xml"), kProjectXml);
     // Qt goes by the name alone for *.xml; the content names the kind.
-    const QMimeType type = m_db.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    const QString xml = write(QStringLiteral("plan.xml"), kProjectXml);
+    const QMimeType type = m_db.mimeTypeForFile(xml, QMimeDatabase::MatchContent);
     EXPECT_EQ(type.name(), QLatin1String("application/x-ms-project+xml"));
     EXPECT_TRUE(type.inherits(QStringLiteral("application/xml")));
-    EXPECT_TRUE(m_db.mimeTypeForFile(path).inherits(QStringLiteral("application/xml")));
+    EXPECT_TRUE(m_db.mimeTypeForFile(xml).inherits(QStringLiteral("application/xml")));
 }
 
 TEST_F(MimeTypes, ShippedSamplesAndCorpusFiles)

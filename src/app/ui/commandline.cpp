@@ -18,11 +18,9 @@ CommandLine readCommandLine(const QStringList& arguments, const QString& current
         if (options && a == QLatin1String("--")) {
             options = false;
         } else if (options && a == QLatin1String("--version")) {
-            line.action = CommandLine::Action::ShowVersion;
-            return line;
+            return {CommandLine::Action::ShowVersion, {}, {}};
         } else if (options && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
-            line.action = CommandLine::Action::ShowHelp;
-            return line;
+            return {CommandLine::Action::ShowHelp, {}, {}};
         } else if (options && a.size() > 1 && a.startsWith(QLatin1Char('-'))) {
             if (line.problem.isEmpty())
                 line.problem = QStringLiteral("unknown option %1").arg(a);
