@@ -64,7 +64,7 @@ mime="$share/mime/packages/app.taskgrid.Taskgrid.xml"
 listed=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort)
 defined=$(grep -o '<mime-type type="[^"]*"' "$mime" | cut -d'"' -f2 | sort)
 [ "$listed" = "$defined" ] || fail "MimeType= lists '$listed', the MIME file defines '$defined'"
-XDG_DATA_DIRS="$share:/usr/share" update-mime-database "$share/mime" >"$work/mime.log" 2>&1 ||
+XDG_DATA_DIRS="$share:/usr/share" PKGSYSTEM_ENABLE_FSYNC=0 update-mime-database "$share/mime" >"$work/mime.log" 2>&1 ||
     { cat "$work/mime.log" >&2; fail "update-mime-database"; }
 [ -s "$work/mime.log" ] && { cat "$work/mime.log" >&2; fail "update-mime-database complained"; }
 for line in '50:application/vnd.ms-project:*.mpp' '50:application/vnd.ms-project:*.mpt' \
@@ -79,6 +79,9 @@ grep -qa 'MSProject\.' "$share/mime/magic" || fail "no magic for renamed Project
 [ "$("$root/usr/bin/taskgrid" --version)" = "taskgrid $version" ] || fail "taskgrid --version"
 [ "$("$root/usr/bin/taskgrid-convert" --version)" = "taskgrid-convert $version" ] ||
     fail "taskgrid-convert --version"
+status=0
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/taskgrid" --no-such-option 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "taskgrid with an unknown option exits with $status"
 "$root/usr/bin/taskgrid-convert" --tsv "$share/taskgrid/Samples" >"$work/rows.tsv" ||
     fail "converting the packaged samples"
 [ -s "$work/rows.tsv" ] || fail "no rows from the packaged samples"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ protected:
         QFile::copy(QStringLiteral(TASKGRID_SOURCE_DIR "/data/app.taskgrid.Taskgrid.mime.xml"),
                     packages + QStringLiteral("/app.taskgrid.Taskgrid.xml"));
         QProcess update;
+        // A throwaway database needs no syncing to disk, which is most of the time.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PKGSYSTEM_ENABLE_FSYNC"), QStringLiteral("0"));
+        update.setProcessEnvironment(env);
         update.start(QStringLiteral("update-mime-database"), {s_data->path() + "/mime"});
         s_ready = update.waitForFinished(60000) && update.exitStatus() == QProcess::NormalExit &&
                   update.exitCode() == 0;
