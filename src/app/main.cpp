@@ -1,17 +1,56 @@
 #include "app/settings.h"
+#include "app/ui/commandline.h"
 #include "app/ui/form1.h"
 #include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
 #include "schedule/timezone.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <iostream>
+
+namespace {
+
+QStringList decoded(int argc, char* argv[])
+{
+    QStringList out;
+    for (int i = 0; i < argc; ++i)
+        out.append(QFile::decodeName(argv[i]));
+    return out;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    using taskgrid::app::CommandLine;
+    // Answered before the toolkit starts, so they work without a display.
+    const CommandLine early =
+        taskgrid::app::readCommandLine(decoded(argc, argv), QDir::currentPath());
+    if (early.action == CommandLine::Action::ShowVersion) {
+        std::cout << taskgrid::app::versionText().toStdString();
+        return 0;
+    }
+    if (early.action == CommandLine::Action::ShowHelp) {
+        std::cout << taskgrid::app::commandLineHelp().toStdString();
+        return 0;
+    }
+
     taskgrid::schedule::pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Taskgrid"));
+
+    // The toolkit has taken its own options (-platform, -style, ...) out by now.
+    const CommandLine line =
+        taskgrid::app::readCommandLine(decoded(argc, argv), QDir::currentPath());
+    if (line.action == CommandLine::Action::BadUsage) {
+        std::cerr << "taskgrid: " << line.problem.toLocal8Bit().toStdString()
+                  << "\nTry 'taskgrid --help'.\n";
+        return 2;
+    }
 
     taskgrid::app::QtDialogs dialogs;
     taskgrid::app::Settings settings;
@@ -22,5 +61,7 @@ int main(int argc, char* argv[])
     if (!window.Form_Load())
         return 0;
     window.show();
+    // Files named on the command line come after the start-up, as a drop.
+    taskgrid::app::queueCommandLinePaths(window, line.paths);
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "reasons.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
+#include "taskgrid/version.h"
 #include "terminal.h"
 
 #include <CLI/CLI.hpp>
@@ -151,6 +152,8 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
 {
     Options o;
     CLI::App cli{kDescription, "taskgrid-convert"};
+    cli.set_version_flag("--version", "taskgrid-convert " TASKGRID_VERSION,
+                         "Show the version and exit");
     auto* one = cli.add_flag("--one-sheet", o.oneSheet, "All tasks on one sheet (the default)");
     auto* multi = cli.add_flag("--multi-sheet", o.multiSheet, "One sheet per file");
     one->excludes(multi);

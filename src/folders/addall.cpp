@@ -76,7 +76,7 @@ protected:
                 return true;
             }
             e->acceptProposedAction();
-            drop(paths);
+            ListView1_OLEDragDrop(m_ctx, paths);
             return true;
         }
         default:
@@ -85,29 +85,6 @@ protected:
     }
 
 private:
-    void drop(const QStringList& paths)
-    {
-        // The scan yields to the event loop; the window may go meanwhile.
-        QPointer<queue::ListView1> list(&m_ctx.list);
-        for (const QString& path : paths) {
-            if (!list)
-                return;
-            try {
-                if (!IsFolder(path)) {
-                    list->append(path);
-                    continue;
-                }
-                ScanDroppedFolder(m_ctx.dialogs, path, [&](const QString& found) {
-                    if (list)
-                        list->append(found);
-                });
-            } catch (const std::exception&) {
-                // No report belongs to a drop; what was added stays and the
-                // next dropped path is taken.
-            }
-        }
-    }
-
     queue::CommandContext m_ctx;
 };
 
@@ -169,6 +146,29 @@ void PushButton4_Click(queue::CommandContext& ctx)
         } // 130
     }
     guard.step(132, [&] { ctx.pointer.setPointer(app::DefaultPointer); });
+}
+
+void ListView1_OLEDragDrop(queue::CommandContext& ctx, const QStringList& paths)
+{
+    // The scan yields to the event loop; the window may go meanwhile.
+    QPointer<queue::ListView1> list(&ctx.list);
+    for (const QString& path : paths) {
+        if (!list)
+            return;
+        try {
+            if (!IsFolder(path)) {
+                list->append(path);
+                continue;
+            }
+            ScanDroppedFolder(ctx.dialogs, path, [&](const QString& found) {
+                if (list)
+                    list->append(found);
+            });
+        } catch (const std::exception&) {
+            // No report belongs to a drop; what was added stays and the
+            // next dropped path is taken.
+        }
+    }
 }
 
 void installFileDrop(queue::CommandContext& ctx)

@@ -1,4 +1,5 @@
 #include "cli/converter.h"
+#include "taskgrid/version.h"
 #include "workbook/readback.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,11 @@ TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
     const Result help = convert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: taskgrid-convert [OPTIONS] PATH"), std::string::npos);
+
+    // No PATH is needed to ask for the version.
+    const Result version = convert({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "taskgrid-convert " TASKGRID_VERSION "\n");
 }
 
 TEST_F(Converter, TsvPrintsCanonicalRowsWithAFileLineWhenThereAreSeveral)
