@@ -49,6 +49,25 @@ std::vector<std::byte> heapItem(Bytes heap, std::int64_t offset)
     return out;
 }
 
+// A task's further values: a heap item of entries, each a u32 size, a u32
+// type and the value. Text values hold a heap reference like the name's.
+std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted)
+{
+    const std::vector<std::byte> item = heapItem(heap, -1 - std::int64_t(record.i32(312)));
+    const Bytes entries(item);
+    for (std::size_t pos = 0; entries.has(pos, 8);) {
+        const std::uint32_t size = entries.u32(pos);
+        if (entries.u32(pos + 4) == wanted && size >= 4)
+            return utf16ToUtf8(Bytes(heapItem(heap, -1 - std::int64_t(entries.i32(pos + 8)))));
+        if (!entries.has(pos + 8, size))
+            break;
+        pos += 8 + std::size_t(size);
+    }
+    return {};
+}
+
+constexpr std::uint32_t kWbsType = 104;
+
 } // namespace
 
 Schedule readMpp8(const StreamSource& source)
@@ -87,6 +106,11 @@ Schedule readMpp8(const StreamSource& source)
             t.duration = duration(rec.i32(68), rec.u16(72), schedule.properties, false);
             t.start = timestamp(rec, 96);
             t.finish = timestamp(rec, 20);
+            t.uniqueId = uniqueId;
+            t.outlineLevel = rec.u16(48);
+            t.percentComplete = std::min<int>(rec.u16(130), 100);
+            t.milestone = (rec.u8(12) & 0x01) != 0;
+            t.wbs = extendedText(heap, rec, kWbsType);
         }
         entries.push_back({t.id, std::move(t)});
     }
