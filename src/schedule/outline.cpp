@@ -8,11 +8,10 @@ namespace taskgrid::schedule {
 
 namespace {
 
-std::string decimal(int n)
+void appendDecimal(std::string& out, int n)
 {
     char buf[16];
-    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    return std::string(buf, end);
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
 } // namespace
@@ -20,11 +19,11 @@ std::string decimal(int n)
 void completeOutline(Schedule& schedule)
 {
     const bool deriveWbs = schedule.format != FileFormat::Mspdi;
-    // One entry per open level: its WBS code and how many children it has had.
+    // One entry per open level: its task and how many children it has had.
     struct Open
     {
-        std::string wbs;
-        int children = 0;
+        const Task* task;
+        int children;
     };
     std::vector<Open> open;
     int topLevelCount = 0;
@@ -43,9 +42,14 @@ void completeOutline(Schedule& schedule)
             std::min<std::size_t>(static_cast<std::size_t>(task.outlineLevel), open.size() + 1);
         open.resize(depth - 1);
         const int position = depth == 1 ? ++topLevelCount : ++open.back().children;
-        if (deriveWbs && task.wbs.empty())
-            task.wbs = depth == 1 ? decimal(position) : open.back().wbs + '.' + decimal(position);
-        open.push_back({task.wbs, 0});
+        if (deriveWbs && task.wbs.empty()) {
+            if (depth > 1) {
+                task.wbs = open.back().task->wbs;
+                task.wbs += '.';
+            }
+            appendDecimal(task.wbs, position);
+        }
+        open.push_back({&task, 0});
     }
 }
 
