@@ -3,6 +3,8 @@
 #include "workbook/error.h"
 #include "workbook/outputfiles.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -79,9 +81,10 @@ void Report::noteRead(const QString& path, const schedule::ReadResult& result)
 std::string Report::text(const QStringList& files, const QStringList& notImported,
                          const std::function<QString(const QString&)>& reasonOf) const
 {
+    const QSet<QString> failed(notImported.begin(), notImported.end());
     std::string out;
     for (const QString& path : files) {
-        const bool imported = !notImported.contains(path);
+        const bool imported = !failed.contains(path);
         Entry e = m_read.value(path);
         if (imported)
             e.reason.clear();
