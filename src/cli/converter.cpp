@@ -1,19 +1,24 @@
 #include "converter.h"
 
+#include "columns.h"
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
+#include "csv.h"
 #include "folders/addfolder.h"
 #include "reasons.h"
+#include "report.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 #include "taskgrid/version.h"
 #include "terminal.h"
+#include "workbook/outputfiles.h"
 
 #include <CLI/CLI.hpp>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 
 namespace taskgrid::cli {
@@ -22,8 +27,14 @@ namespace {
 
 const char* const kDescription =
     "Converts Microsoft Project files (.mpp, .mpt, Project XML, MPX) into one .xlsx workbook: "
-    "one row per task with its name, duration, start and finish. Folders are searched "
-    "recursively for .mpp, .mpt, .xml and .mpx files.";
+    "one row per task with its name, duration, start and finish, or the columns chosen with "
+    "--columns. Folders are searched recursively for .mpp, .mpt, .xml and .mpx files.";
+
+const char* const kExamples =
+    "Examples:\n"
+    "  taskgrid-convert -o plans.xlsx --columns id,name,wbs,percent-complete plans/\n"
+    "  taskgrid-convert --csv --report report.tsv --columns name,start,finish,milestone \\\n"
+    "      plan.mpp > plan.csv";
 
 const QString kNotImportedHeading = QStringLiteral("These files could not be imported:");
 
@@ -34,6 +45,11 @@ struct Options
     std::string output;
     bool overwrite = false;
     bool tsv = false;
+    bool csv = false;
+    std::string columnList;
+    std::vector<schedule::Field> columns{std::begin(schedule::kFourFields),
+                                         std::end(schedule::kFourFields)};
+    std::string report;
     std::vector<std::string> paths;
 };
 
@@ -84,18 +100,32 @@ std::string local(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-int printRows(const QStringList& files, Environment& env)
+// What became of the files, for the report.
+struct Outcome
+{
+    QStringList notImported;
+    QHash<QString, QString> reasons; // the run's, where the reader gave none
+};
+
+// --tsv and --csv: the rows of each file as text, read here without the run.
+int printRows(const Options& o, const QStringList& files, Report& report, Outcome& outcome,
+              Environment& env)
 {
     int status = AllImported;
+    if (o.csv)
+        env.out << csvHeader(o.columns);
     for (const QString& path : files) {
-        if (files.size() > 1)
+        if (!o.csv && files.size() > 1)
             env.out << "# " << path.toStdString() << '\n';
         const schedule::ReadResult r = schedule::readScheduleFile(local(path));
+        report.noteRead(path, r);
         if (r.ok()) {
-            env.out << schedule::canonicalRows(*r.schedule);
+            env.out << (o.csv ? csvRows(*r.schedule, o.columns)
+                              : schedule::canonicalRows(*r.schedule, o.columns));
         } else {
             say(env.err, QStringLiteral("not imported: %1: %2")
                              .arg(path, QString::fromStdString(r.error.description)));
+            outcome.notImported << path;
             status = SomeNotImported;
         }
     }
@@ -104,7 +134,7 @@ int printRows(const QStringList& files, Environment& env)
 }
 
 int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& dialogs,
-                 Environment& env)
+                 Report& report, Outcome& outcome, Environment& env)
 {
     NoDesktop desktop;
     convert::NativeSpreadsheetApplicationFactory spreadsheets(desktop, env.outputFolder);
@@ -113,11 +143,20 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     if (!o.output.empty())
         spreadsheets.setOutputFile(QFile::decodeName(QByteArray::fromStdString(o.output)),
                                    o.overwrite);
-    convert::NativeProjectApplicationFactory nativeProjects;
+    // The reader's answer for each file also goes into the report.
+    convert::NativeProjectApplicationFactory nativeProjects([&](const std::string& path) {
+        schedule::ReadResult r = schedule::readScheduleFile(path);
+        report.noteRead(QFile::decodeName(QByteArray::fromStdString(path)), r);
+        return r;
+    });
     ReasonRecordingProjects projects(env.projects ? *env.projects : nativeProjects);
     TerminalRunView view(files, !o.multiSheet, env.err, env.errIsTerminal);
+    view.setColumns(o.columns);
 
-    convert::PushButton2_Click(view, dialogs, projects, spreadsheets);
+    outcome.notImported =
+        convert::PushButton2_Click(view, dialogs, projects, spreadsheets).notImported;
+    for (const QString& path : outcome.notImported)
+        outcome.reasons.insert(path, projects.reason(path));
 
     int status = AllImported;
     const QString done = terminalText(dialogs.doneMessage());
@@ -138,6 +177,13 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     }
     if (done.isEmpty() || spreadsheets.writtenFiles().isEmpty()) {
         say(env.err, QStringLiteral("no workbook was written"));
+        // Then no file was imported anywhere.
+        for (const QString& path : files) {
+            if (!outcome.notImported.contains(path)) {
+                outcome.notImported << path;
+                outcome.reasons.insert(path, QStringLiteral("no workbook was written"));
+            }
+        }
         return SomeNotImported;
     }
     for (const QString& path : spreadsheets.writtenFiles())
@@ -154,6 +200,7 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
     CLI::App cli{kDescription, "taskgrid-convert"};
     cli.set_version_flag("--version", "taskgrid-convert " TASKGRID_VERSION,
                          "Show the version and exit");
+    cli.footer(kExamples);
     auto* one = cli.add_flag("--one-sheet", o.oneSheet, "All tasks on one sheet (the default)");
     auto* multi = cli.add_flag("--multi-sheet", o.multiSheet, "One sheet per file");
     one->excludes(multi);
@@ -161,9 +208,29 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
                                   "Write the workbook to this file (without it: the next free "
                                   "BookN.xlsx in Documents/Taskgrid)");
     output->type_name("OUT.xlsx");
-    cli.add_flag("--overwrite", o.overwrite, "Replace the -o file when it exists");
-    cli.add_flag("--tsv", o.tsv, "Print each file's task rows as tab-separated text instead")
-        ->excludes(output);
+    cli.add_option("--columns", o.columnList,
+                   "The columns, in this order, from: " + columnNames() +
+                       " (default: name,duration,start,finish)")
+        ->type_name("LIST")
+        ->check(CLI::Validator(
+            [](std::string& list) {
+                std::string unknown;
+                if (parseColumns(list, &unknown))
+                    return std::string();
+                return "unknown column \"" + unknown + "\"; the columns are " + columnNames();
+            },
+            "", "columns"));
+    auto* tsv =
+        cli.add_flag("--tsv", o.tsv, "Print each file's task rows as tab-separated text instead");
+    tsv->excludes(output);
+    auto* csv =
+        cli.add_flag("--csv", o.csv, "Print the task rows as CSV (UTF-8, header row) instead");
+    csv->excludes(output)->excludes(tsv);
+    cli.add_option("--report", o.report,
+                   "Write one line per input file to this file: path, status, reason, "
+                   "format, saving program, task count")
+        ->type_name("FILE.tsv");
+    cli.add_flag("--overwrite", o.overwrite, "Replace the -o or --report file when it exists");
     cli.add_option("PATH", o.paths, "Schedule files, or folders to search")
         ->required()
         ->type_name("PATH...");
@@ -177,22 +244,47 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
         const int code = cli.exit(e, env.out, env.err);
         return code == 0 ? AllImported : BadUsage;
     }
+    if (cli.count("--columns") > 0)
+        o.columns = *parseColumns(o.columnList);
 
-    if (!o.output.empty() && !o.overwrite &&
-        QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(o.output)))) {
-        say(env.err, QStringLiteral("%1 already exists; use --overwrite to replace it")
-                         .arg(QFile::decodeName(QByteArray::fromStdString(o.output))));
-        return BadUsage;
+    // Output files that exist are refused before any work is done.
+    for (const std::string& name : {o.output, o.report}) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(name));
+        if (!name.empty() && !o.overwrite && QFileInfo::exists(path)) {
+            say(env.err,
+                QStringLiteral("%1 already exists; use --overwrite to replace it").arg(path));
+            return BadUsage;
+        }
     }
 
     TerminalDialogs dialogs(env.err);
     const QStringList files = queueFor(o.paths, dialogs);
+    Report report;
+    Outcome outcome;
+    int status = SomeNotImported;
     if (files.isEmpty()) {
         // What the run itself says of an empty queue.
         say(env.err, QStringLiteral("No files added."));
-        return SomeNotImported;
+    } else if (o.tsv || o.csv) {
+        status = printRows(o, files, report, outcome, env);
+    } else {
+        status = convertFiles(o, files, dialogs, report, outcome, env);
     }
-    return o.tsv ? printRows(files, env) : convertFiles(o, files, dialogs, env);
+
+    if (!o.report.empty()) {
+        const std::string text = report.text(files, outcome.notImported, [&](const QString& path) {
+            const QString reason = outcome.reasons.value(path);
+            return reason.isEmpty() ? QStringLiteral("could not be imported") : reason;
+        });
+        workbook::OutputFiles& outputFiles =
+            env.outputFiles ? *env.outputFiles : workbook::systemOutputFiles();
+        if (const std::string error = writeWhole(o.report, text, o.overwrite, outputFiles);
+            !error.empty()) {
+            say(env.err, QStringLiteral("no report was written: ") + QString::fromStdString(error));
+            return SomeNotImported;
+        }
+    }
+    return status;
 }
 
 } // namespace taskgrid::cli

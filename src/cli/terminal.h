@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <ostream>
+#include <vector>
 
 // What the conversion run talks to when it runs in a terminal.
 namespace taskgrid::cli {
@@ -28,9 +29,13 @@ public:
     bool option4Selected() override { return m_oneSheet; }
     int queueCount() override { return static_cast<int>(m_files.size()); }
     QString queueText(int position) override;
+    std::vector<schedule::Field> columns() override { return m_columns; }
+    void setColumns(std::vector<schedule::Field> columns) { m_columns = std::move(columns); }
 
 private:
     QStringList m_files;
+    std::vector<schedule::Field> m_columns{std::begin(schedule::kFourFields),
+                                           std::end(schedule::kFourFields)};
     bool m_oneSheet;
     std::ostream& m_err;
     bool m_draw;

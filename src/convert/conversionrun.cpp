@@ -3,10 +3,12 @@
 #include "app/errorreport.h"
 #include "app/failure.h"
 #include "app/pointer.h"
+#include "columns.h"
 #include "readiness.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -23,7 +25,6 @@ QString FileNameFromPath(const QString& path)
 namespace {
 
 const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton2_Click ");
-const char* const kHeaders[4] = {"Task Name", "Duration", "Start Date", "Finish Date"};
 // Tasks are counted with a 16-bit index.
 constexpr int kMaxTasks = 32767;
 
@@ -41,7 +42,8 @@ template <class P> auto& need(const P& p)
     return *p;
 }
 
-// Step numbers of the task loop, which both modes share.
+// Step numbers of the task loop, which both modes share. Columns after the
+// fourth, which only the batch converter asks for, share the fourth's step.
 struct TaskSteps
 {
     int loop;
@@ -61,7 +63,7 @@ public:
     Run(RunView& view, app::Dialogs& dialogs, ProjectApplicationFactory& projects,
         SpreadsheetApplicationFactory& spreadsheets)
         : m_view(view), m_dialogs(dialogs), m_projects(projects), m_spreadsheets(spreadsheets),
-          m_guard(dialogs, kLocation)
+          m_guard(dialogs, kLocation), m_columns(view.columns())
     {}
 
     RunOutcome execute();
@@ -94,12 +96,14 @@ private:
         return all;
     }
     std::shared_ptr<Sheet> activeSheet() { return need(m_workbook).ActiveSheet(); }
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
 
     RunView& m_view;
     app::Dialogs& m_dialogs;
     ProjectApplicationFactory& m_projects;
     SpreadsheetApplicationFactory& m_spreadsheets;
     app::Guard m_guard;
+    const std::vector<schedule::Field> m_columns;
 
     RunOutcome m_outcome;
     QString m_notImported;
@@ -312,9 +316,10 @@ void Run::createWorkbook(int createStep, int addStep, int takeStep)
 
 void Run::writeHeaders(int firstStep)
 {
-    for (int column = 1; column <= 4; ++column) {
-        m_guard.step(firstStep + 2 * (column - 1), [&] {
-            need(activeSheet()).setCell(1, column, Value{std::string(kHeaders[column - 1])});
+    for (int column = 1; column <= columnCount(); ++column) {
+        m_guard.step(firstStep + 2 * (std::min(column, 4) - 1), [&] {
+            need(activeSheet())
+                .setCell(1, column, Value{columnHeader(m_columns[std::size_t(column) - 1])});
         });
     }
 }
@@ -333,17 +338,14 @@ void Run::copyTasks(const TaskSteps& steps)
         return;
     }
 
-    using Field = Value (ProjectTask::*)();
-    static constexpr Field kFields[4] = {&ProjectTask::name, &ProjectTask::duration,
-                                         &ProjectTask::Start, &ProjectTask::Finish};
     for (int t = 1; t <= count;) {
         // A failed fetch must not write the previous task a second time.
         m_task.reset();
         m_guard.step(steps.fetch, [&] { m_task = need(m_activeProject).tasksItem(t); });
         if (m_guard.test(steps.emptyTest, [&] { return m_task != nullptr; })) {
-            for (int column = 1; column <= 4; ++column) {
-                m_guard.step(steps.cells[column - 1], [&] {
-                    Value value = (need(m_task).*kFields[column - 1])();
+            for (int column = 1; column <= columnCount(); ++column) {
+                m_guard.step(steps.cells[std::min(column, 4) - 1], [&] {
+                    Value value = need(m_task).GetField(m_columns[std::size_t(column) - 1]);
                     need(activeSheet()).setCell(m_row, column, value);
                 });
             }

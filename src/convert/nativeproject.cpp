@@ -46,6 +46,29 @@ public:
     }
     Value Start() override { return dateTimeValue(m_task.start); }
     Value Finish() override { return dateTimeValue(m_task.finish); }
+    Value GetField(schedule::Field field) override
+    {
+        using schedule::Field;
+        switch (field) {
+        case Field::Id:
+            return static_cast<double>(m_task.id);
+        case Field::UniqueId:
+            return static_cast<double>(m_task.uniqueId);
+        case Field::OutlineLevel:
+            return static_cast<double>(m_task.outlineLevel);
+        case Field::Wbs:
+            if (m_task.wbs.empty())
+                return {};
+            return m_task.wbs;
+        case Field::PercentComplete:
+            return workbook::Percent{m_task.percentComplete / 100.0};
+        case Field::Summary:
+        case Field::Milestone:
+            return schedule::fieldText(m_task, field);
+        default:
+            return ProjectTask::GetField(field);
+        }
+    }
 
 private:
     ScheduleHandle m_schedule;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schedule/rows.h"
 #include "value.h"
 
 #include <QString>
@@ -20,6 +21,23 @@ public:
     virtual Value duration() = 0;
     virtual Value Start() = 0;
     virtual Value Finish() = 0;
+    // Any field by its identity, as Task.GetField: the four above, nothing
+    // for the others unless an implementation knows them.
+    virtual Value GetField(schedule::Field field)
+    {
+        switch (field) {
+        case schedule::Field::Name:
+            return name();
+        case schedule::Field::Duration:
+            return duration();
+        case schedule::Field::Start:
+            return Start();
+        case schedule::Field::Finish:
+            return Finish();
+        default:
+            return {};
+        }
+    }
 };
 
 class Project

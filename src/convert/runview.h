@@ -1,6 +1,11 @@
 #pragma once
 
+#include "schedule/rows.h"
+
 #include <QString>
+
+#include <iterator>
+#include <vector>
 
 // What the conversion run needs of its surroundings: the window implements it,
 // and so does the batch converter. The run knows nothing of widgets.
@@ -19,6 +24,11 @@ public:
     // The file queue: its count and the text of an entry, 1-based.
     virtual int queueCount() = 0;
     virtual QString queueText(int position) = 0;
+    // The fields of each row, in column order. The window keeps its four.
+    virtual std::vector<schedule::Field> columns()
+    {
+        return {std::begin(schedule::kFourFields), std::end(schedule::kFourFields)};
+    }
 };
 
 } // namespace taskgrid::convert

@@ -56,6 +56,14 @@ struct Task
     std::optional<Duration> duration;
     std::optional<DateTime> start;
     std::optional<DateTime> finish;
+
+    // The hierarchy and progress fields; the window's run does not use them.
+    long long uniqueId = 0;
+    int outlineLevel = 1;    // 1 for top-level tasks
+    std::string wbs;         // as stored; else the outline number (see outline.h)
+    int percentComplete = 0; // 0 to 100
+    bool summary = false;
+    bool milestone = false;
 };
 
 struct ProjectProperties
@@ -71,6 +79,9 @@ enum class FileFormat { Unknown, Mpp8, Mpp9, Mpp12, Mpp14, Mspdi, Mpx };
 struct Schedule
 {
     FileFormat format = FileFormat::Unknown;
+    // The program and version that saved the file, where the file says so
+    // ("Microsoft.Project 16.0"); empty otherwise.
+    std::string application;
     ProjectProperties properties;
     // Task ID order, the project summary task (ID 0) left out, blank rows kept.
     std::vector<Task> tasks;
@@ -84,6 +95,10 @@ struct ReadError
 {
     int number = kOpenFailed;
     std::string description;
+    // What could be told of a file that was not read: a password-protected
+    // file still names its format and the program that saved it.
+    FileFormat format = FileFormat::Unknown;
+    std::string application;
 };
 
 struct ReadResult
@@ -95,7 +110,8 @@ struct ReadResult
     static ReadResult failure(std::string description, int number = kOpenFailed)
     {
         ReadResult r;
-        r.error = {number, std::move(description)};
+        r.error.number = number;
+        r.error.description = std::move(description);
         return r;
     }
     static ReadResult success(Schedule s)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,14 @@ constexpr int kFieldDuration = 40;
 constexpr int kFieldStart = 50;
 constexpr int kFieldFinish = 51;
 constexpr int kFieldId = 90;
+constexpr int kFieldWbs = 2;
+constexpr int kFieldOutlineLevel = 3;
+constexpr int kFieldPercentComplete = 44;
+constexpr int kFieldMilestone = 81;
+constexpr int kFieldUniqueId = 98;
+
+// "Yes" in the languages of the Project versions that write MPX files.
+constexpr std::string_view kYesTexts[] = {"yes", "ja"};
 
 struct UnitLabel
 {
@@ -380,6 +389,29 @@ int monthOfName(std::string_view word, const Settings& s)
     return 0;
 }
 
+bool yesField(std::string_view text)
+{
+    const std::string word = lower(trimmed(text));
+    return std::find(std::begin(kYesTexts), std::end(kYesTexts), word) != std::end(kYesTexts);
+}
+
+// "50%", "12.5%" or "12,5%": the whole percent, half rounded up, within 0 to 100.
+int percentField(std::string_view text, const Settings& s)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.back() == '%')
+        text.remove_suffix(1);
+    text = trimmed(text);
+    int whole = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if (ec != std::errc{} || whole < 0)
+        return 0;
+    const std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    if (rest.size() >= 2 && rest[0] == s.decimalSeparator && rest[1] >= '5' && rest[1] <= '9')
+        ++whole;
+    return std::min(whole, 100);
+}
+
 struct Number
 {
     int value;
@@ -660,6 +692,11 @@ ReadResult readMpx(std::span<const std::byte> data)
     splitRecord(std::string_view(reinterpret_cast<const char*>(data.data()), firstEnd), delimiter,
                 r);
     const std::string text = toUtf8(data, r.size() > 3 ? std::string(r[3]) : "ANSI");
+    // The creation record names the writing program and the file version.
+    std::string application;
+    splitRecord(std::string_view(text).substr(0, text.find_first_of("\r\n")), delimiter, r);
+    if (r.size() > 2 && !trimmed(r[1]).empty())
+        application = std::string(trimmed(r[1])) + ' ' + std::string(trimmed(r[2]));
 
     Settings settings;
     ProjectProperties properties;
@@ -802,6 +839,21 @@ ReadResult readMpx(std::span<const std::byte> data)
                 case kFieldId:
                     row.id = intField(r, i + 1);
                     break;
+                case kFieldUniqueId:
+                    row.task.uniqueId = intField(r, i + 1).value_or(0);
+                    break;
+                case kFieldOutlineLevel:
+                    row.task.outlineLevel = intField(r, i + 1).value_or(1);
+                    break;
+                case kFieldWbs:
+                    row.task.wbs = v;
+                    break;
+                case kFieldPercentComplete:
+                    row.task.percentComplete = percentField(v, settings);
+                    break;
+                case kFieldMilestone:
+                    row.task.milestone = yesField(v);
+                    break;
                 default:
                     break;
                 }
@@ -866,6 +918,7 @@ ReadResult readMpx(std::span<const std::byte> data)
     }
     Schedule s;
     s.format = FileFormat::Mpx;
+    s.application = std::move(application);
     s.properties = properties;
     s.properties.defaultDurationUnit = settings.defaultUnit;
     s.tasks.reserve(rows.size());

@@ -342,7 +342,7 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
     // One pass over the children of each element: a project or task has
     // dozens of them, so looking each name up separately costs more than the
     // parsing.
-    pugi::xml_node minutesPerDay, minutesPerWeek, daysPerMonth, durationFormat, tasks;
+    pugi::xml_node minutesPerDay, minutesPerWeek, daysPerMonth, durationFormat, tasks, build;
     for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
         const std::string_view n = localName(c);
         pugi::xml_node* slot = n == "MinutesPerDay"    ? &minutesPerDay
@@ -350,10 +350,14 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
                                : n == "DaysPerMonth"   ? &daysPerMonth
                                : n == "DurationFormat" ? &durationFormat
                                : n == "Tasks"          ? &tasks
+                               : n == "BuildNumber"    ? &build
                                                        : nullptr;
         if (slot && !*slot && c.type() == pugi::node_element)
             *slot = c;
     }
+    // The build number of the Project that wrote the file; other writers leave it out.
+    if (const std::string number = validUtf8(trimmed(textOf(build))); !number.empty())
+        s.application = "Microsoft Project " + number;
     if (const auto v = integerOf(minutesPerDay); v && *v > 0 && *v <= 1440)
         p.minutesPerDay = static_cast<int>(*v);
     if (const auto v = integerOf(minutesPerWeek); v && *v > 0 && *v <= 10080)
@@ -374,18 +378,24 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
         if (t.type() != pugi::node_element || localName(t) != "Task")
             continue;
         pugi::xml_node id, uid, isNull, name, start, finish, duration, format, estimated;
+        pugi::xml_node outlineLevel, wbs, percentComplete, milestone, subproject;
         for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling()) {
             const std::string_view n = localName(c);
-            pugi::xml_node* slot = n == "ID"               ? &id
-                                   : n == "UID"            ? &uid
-                                   : n == "IsNull"         ? &isNull
-                                   : n == "Name"           ? &name
-                                   : n == "Start"          ? &start
-                                   : n == "Finish"         ? &finish
-                                   : n == "Duration"       ? &duration
-                                   : n == "DurationFormat" ? &format
-                                   : n == "Estimated"      ? &estimated
-                                                           : nullptr;
+            pugi::xml_node* slot = n == "ID"                ? &id
+                                   : n == "UID"             ? &uid
+                                   : n == "IsNull"          ? &isNull
+                                   : n == "Name"            ? &name
+                                   : n == "Start"           ? &start
+                                   : n == "Finish"          ? &finish
+                                   : n == "Duration"        ? &duration
+                                   : n == "DurationFormat"  ? &format
+                                   : n == "Estimated"       ? &estimated
+                                   : n == "OutlineLevel"    ? &outlineLevel
+                                   : n == "WBS"             ? &wbs
+                                   : n == "PercentComplete" ? &percentComplete
+                                   : n == "Milestone"       ? &milestone
+                                   : n == "IsSubproject"    ? &subproject
+                                                            : nullptr;
             if (slot && !*slot && c.type() == pugi::node_element)
                 *slot = c;
         }
@@ -405,6 +415,17 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
         }
         if (name)
             task.name = validUtf8(textOf(name));
+        if (uidValue)
+            task.uniqueId = *uidValue;
+        if (const auto v = integerOf(outlineLevel))
+            task.outlineLevel = static_cast<int>(std::clamp<long long>(*v, 1, 1 << 16));
+        if (wbs)
+            task.wbs = validUtf8(textOf(wbs));
+        if (const auto v = integerOf(percentComplete))
+            task.percentComplete = static_cast<int>(std::clamp<long long>(*v, 0, 100));
+        task.milestone = integerOf(milestone).value_or(0) != 0;
+        // An inserted project shows as a summary though the file holds none of its tasks.
+        task.summary = integerOf(subproject).value_or(0) != 0;
         if (start)
             task.start = parseDateTime(start.child_value());
         if (finish)

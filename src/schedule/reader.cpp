@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include "formats.h"
+#include "outline.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +29,7 @@ bool startsWith(std::span<const std::byte> data, const void* prefix, std::size_t
 
 // `writable` is the same bytes when the caller owns them: Project XML is
 // then parsed in place instead of in a copy.
-ReadResult dispatch(std::span<const std::byte> data, std::byte* writable)
+ReadResult readByFormat(std::span<const std::byte> data, std::byte* writable)
 {
     static const unsigned char ole[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (startsWith(data, ole, sizeof ole))
@@ -40,6 +41,14 @@ ReadResult dispatch(std::span<const std::byte> data, std::byte* writable)
     if (writable)
         return readMspdiInPlace({writable, data.size()});
     return readMspdi(data);
+}
+
+ReadResult dispatch(std::span<const std::byte> data, std::byte* writable)
+{
+    ReadResult r = readByFormat(data, writable);
+    if (r.ok())
+        completeOutline(*r.schedule);
+    return r;
 }
 
 } // namespace

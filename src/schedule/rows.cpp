@@ -1,5 +1,6 @@
 #include "rows.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -102,6 +103,12 @@ void appendEscaped(std::string& out, const std::string& text)
     }
 }
 
+std::string decimal(long long n)
+{
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
 } // namespace
 
 std::string formatDuration(const Duration& d)
@@ -131,22 +138,64 @@ std::string formatDateTime(const DateTime& t)
     return buf;
 }
 
+std::string formatDateTimeWithSeconds(const DateTime& t)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+std::string fieldText(const Task& task, Field field)
+{
+    switch (field) {
+    case Field::Name:
+        return task.name;
+    case Field::Duration:
+        return task.duration ? formatDuration(*task.duration) : std::string();
+    case Field::Start:
+        return task.start ? formatDateTime(*task.start) : std::string();
+    case Field::Finish:
+        return task.finish ? formatDateTime(*task.finish) : std::string();
+    case Field::Id:
+        return decimal(task.id);
+    case Field::UniqueId:
+        return decimal(task.uniqueId);
+    case Field::OutlineLevel:
+        return decimal(task.outlineLevel);
+    case Field::Wbs:
+        return task.wbs;
+    case Field::PercentComplete:
+        return decimal(task.percentComplete) + '%';
+    case Field::Summary:
+        return task.summary ? "Yes" : "No";
+    case Field::Milestone:
+        return task.milestone ? "Yes" : "No";
+    }
+    return {};
+}
+
 std::string canonicalRows(const Schedule& s)
+{
+    return canonicalRows(s, kFourFields);
+}
+
+std::string canonicalRows(const Schedule& s, std::span<const Field> fields)
 {
     std::string out;
     for (const Task& task : s.tasks) {
         if (task.blank)
             continue;
-        appendEscaped(out, task.name);
-        out += '\t';
-        if (task.duration)
-            out += formatDuration(*task.duration);
-        out += '\t';
-        if (task.start)
-            out += formatDateTime(*task.start);
-        out += '\t';
-        if (task.finish)
-            out += formatDateTime(*task.finish);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out += '\t';
+            if (fields[i] == Field::Name)
+                appendEscaped(out, task.name);
+            else if (fields[i] == Field::Wbs)
+                appendEscaped(out, task.wbs);
+            else
+                out += fieldText(task, fields[i]);
+        }
         out += '\n';
     }
     return out;

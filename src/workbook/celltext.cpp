@@ -157,6 +157,12 @@ std::string displayedText(const CellValue& value)
             shown.resize(11);
         return shown;
     }
+    if (const auto* share = std::get_if<Percent>(&value)) {
+        const double percent = std::round(share->fraction * 100);
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, percent);
+        return std::string(buffer, result.ptr) + '%';
+    }
     if (const auto* t = std::get_if<DateTime>(&value)) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%d/%d/%04d %d:%02d", t->month, t->day, t->year,

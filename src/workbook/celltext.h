@@ -27,7 +27,7 @@ std::size_t characterCount(std::string_view text);
 std::optional<double> serialNumber(const DateTime& t);
 
 // The text a cell shows: text as stored, numbers in the General form, date-times
-// in the built-in date-time form m/d/yyyy h:mm.
+// in the built-in date-time form m/d/yyyy h:mm, percentages as whole percent.
 std::string displayedText(const CellValue& value);
 
 // Display width in character cells: East Asian wide characters count twice, and

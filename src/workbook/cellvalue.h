@@ -18,7 +18,15 @@ struct DateTime
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-// What a cell holds: nothing, text (UTF-8), a number or a date-time.
-using CellValue = std::variant<std::monostate, std::string, double, DateTime>;
+// A share written as a number with the percent format: 0.5 shows as "50%".
+struct Percent
+{
+    double fraction = 0;
+
+    friend bool operator==(const Percent&, const Percent&) = default;
+};
+
+// What a cell holds: nothing, text (UTF-8), a number, a date-time or a percentage.
+using CellValue = std::variant<std::monostate, std::string, double, DateTime, Percent>;
 
 } // namespace taskgrid::workbook

@@ -11,7 +11,13 @@
 
 namespace taskgrid::workbook {
 
-enum CellKind : std::uint8_t { EmptyCell = 0, TextCell = 1, NumberCell = 2, DateCell = 3 };
+enum CellKind : std::uint8_t {
+    EmptyCell = 0,
+    TextCell = 1,
+    NumberCell = 2,
+    DateCell = 3,
+    PercentCell = 4,
+};
 
 // 16 bytes a cell: the position, the kind, and the value packed in place (a
 // number's bits, a date-time's fields, or a text's index in the string pool).

@@ -199,6 +199,11 @@ void Workbook::setCell(SheetId id, int row, int column, const CellValue& value)
                                       " is not a date a worksheet cell can hold");
         c.kind = DateCell;
         c.payload = pack(*t);
+    } else if (const auto* share = std::get_if<Percent>(&value)) {
+        if (!std::isfinite(share->fraction))
+            throw Error(kRefused, "A cell cannot hold an infinite or undefined number");
+        c.kind = PercentCell;
+        c.payload = std::bit_cast<std::uint64_t>(share->fraction);
     }
 
     auto& cells = s.cells;
@@ -228,6 +233,8 @@ CellValue Workbook::valueOf(const Cell& c) const
         return std::bit_cast<double>(c.payload);
     case DateCell:
         return unpack(c.payload);
+    case PercentCell:
+        return Percent{std::bit_cast<double>(c.payload)};
     default:
         return {};
     }

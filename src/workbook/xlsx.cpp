@@ -18,6 +18,8 @@ namespace {
 // The spreadsheet's built-in date-time format: each reader's locale shows it
 // in its own form.
 constexpr int kBuiltInDateTimeFormat = 22;
+// The built-in whole-percent format, "0%".
+constexpr int kBuiltInPercentFormat = 9;
 
 std::string folderOf(const std::string& path)
 {
@@ -66,6 +68,8 @@ std::string Workbook::writeTemporary(const std::string& folder, OutputFiles& fil
             throw Error(kFileAccess, "File access error: cannot start writing " + temporary);
         lxw_format* dateFormat = workbook_add_format(out.book);
         format_set_num_format_index(dateFormat, kBuiltInDateTimeFormat);
+        lxw_format* percentFormat = workbook_add_format(out.book);
+        format_set_num_format_index(percentFormat, kBuiltInPercentFormat);
 
         for (const auto& s : m_sheets) {
             lxw_worksheet* ws = workbook_add_worksheet(out.book, s->name.c_str());
@@ -82,6 +86,8 @@ std::string Workbook::writeTemporary(const std::string& folder, OutputFiles& fil
                     const CellValue v = valueOf(c);
                     if (const auto* t = std::get_if<DateTime>(&v))
                         e = worksheet_write_number(ws, row, column, *serialNumber(*t), dateFormat);
+                    else if (const auto* share = std::get_if<Percent>(&v))
+                        e = worksheet_write_number(ws, row, column, share->fraction, percentFormat);
                     else
                         e = worksheet_write_number(ws, row, column, std::get<double>(v), nullptr);
                 }

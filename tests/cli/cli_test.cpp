@@ -1,5 +1,6 @@
 #include "cli/converter.h"
 #include "taskgrid/version.h"
+#include "schedule/mpp_fixture.h"
 #include "workbook/readback.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,23 @@ const char* const kRowsA = "Design\t1 day\t2024-01-15 08:00\t2024-01-15 17:00\n"
                            "Build\t1 day\t2024-01-16 08:00\t2024-01-16 17:00\n";
 const char* const kRowsB = "Test\t1 day\t2024-02-01 08:00\t2024-02-01 17:00\n";
 
+// A phase with a milestone beneath it; names with what CSV has to quote.
+const char* const kHierarchy = R"(<?xml version="1.0"?>
+<Project xmlns="http://schemas.microsoft.com/project"><BuildNumber>16.0.1</BuildNumber><Tasks>
+<Task><UID>11</UID><ID>1</ID><Name>Phase, one</Name><WBS>1</WBS><OutlineLevel>1</OutlineLevel>
+<PercentComplete>50</PercentComplete><Duration>PT16H0M0S</Duration>
+<DurationFormat>7</DurationFormat><Start>2024-01-15T08:00:00</Start>
+<Finish>2024-01-16T17:00:00</Finish></Task>
+<Task><UID>12</UID><ID>2</ID><Name>Say "hi"
+now</Name><WBS>1.1</WBS><OutlineLevel>2</OutlineLevel><PercentComplete>100</PercentComplete>
+<Milestone>1</Milestone><Duration>PT0H0M0S</Duration><DurationFormat>7</DurationFormat>
+<Start>2024-01-16T17:00:00</Start><Finish>2024-01-16T17:00:00</Finish></Task>
+</Tasks></Project>
+)";
+
+const char* const kAllColumns =
+    "name,duration,start,finish,id,unique-id,outline-level,wbs,percent-complete,summary,milestone";
+
 } // namespace
 
 TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
@@ -101,6 +119,13 @@ TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
         {{"--one-sheet", "--multi-sheet", input}, "excludes"},
         {{"--tsv", "-o", file("x.xlsx"), input}, "excludes"},
         {{"-o", existing, input}, "already exists; use --overwrite"},
+        {{"--report", existing, input}, "already exists; use --overwrite"},
+        {{"--csv", "--tsv", input}, "excludes"},
+        {{"--csv", "-o", file("x.xlsx"), input}, "excludes"},
+        {{"--columns", "name,colour", input},
+         "--columns: unknown column \"colour\"; the columns are name, duration, start, finish, "
+         "id, unique-id, outline-level, wbs, percent-complete, summary, milestone"},
+        {{"--columns", "name,", input}, "unknown column \"\""},
     };
     for (const auto& c : cases) {
         const Result r = convert(c.args);
@@ -234,6 +259,114 @@ TEST_F(Converter, AnOutputFileIsReplacedOnlyWithOverwrite)
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Path not found"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("no workbook was written"), std::string::npos) << r.err;
+}
+
+TEST_F(Converter, ColumnsAreChosenByNameInTheOrderGiven)
+{
+    writeFile(file("plan.xml"), kHierarchy);
+    const struct
+    {
+        const char* columns;
+        const char* rows;
+    } cases[] = {
+        {"name", "Phase, one\nSay \"hi\"\\nnow\n"},
+        {"id,wbs,name,id", "1\t1\tPhase, one\t1\n2\t1.1\tSay \"hi\"\\nnow\t2\n"},
+        {kAllColumns,
+         "Phase, one\t2 days\t2024-01-15 08:00\t2024-01-16 17:00\t1\t11\t1\t1\t50%\tYes\tNo\n"
+         "Say \"hi\"\\nnow\t0 days\t2024-01-16 17:00\t2024-01-16 17:00\t2\t12\t2\t1.1\t100%\tNo\t"
+         "Yes\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = convert({"--tsv", "--columns", c.columns, file("plan.xml")});
+        EXPECT_EQ(r.status, cli::AllImported) << r.err;
+        EXPECT_EQ(r.out, c.rows) << c.columns;
+    }
+}
+
+TEST_F(Converter, EachColumnHasItsCellTypeInTheWorkbook)
+{
+    writeFile(file("plan.xml"), kHierarchy);
+    const Result r = convert({"-o", file("out.xlsx"), "--columns", kAllColumns, file("plan.xml")});
+    ASSERT_EQ(r.status, cli::AllImported) << r.err;
+    const auto python = test::openpyxlPython();
+    if (!python)
+        GTEST_SKIP() << "openpyxl is not installed";
+    const std::string dump = test::dumpXlsx(*python, file("out.xlsx")).value_or("");
+    for (const char* line : {"A1 text 'Task Name'",  "E1 text 'ID'",
+                             "F1 text 'Unique ID'",  "G1 text 'Outline Level'",
+                             "H1 text 'WBS'",        "I1 text '% Complete'",
+                             "J1 text 'Summary'",    "K1 text 'Milestone'",
+                             "A2 text 'Phase, one'", "C2 date m/d/yy h:mm 2024-01-15 08:00:00",
+                             "E2 number 1",          "F2 number 11",
+                             "G2 number 1",          "H2 text '1'",
+                             "I2 number 0% 0.5",     "J2 text 'Yes'",
+                             "K2 text 'No'",         "G3 number 2",
+                             "H3 text '1.1'",        "I3 number 0% 1",
+                             "J3 text 'No'",         "K3 text 'Yes'"})
+        EXPECT_NE(dump.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << dump;
+}
+
+TEST_F(Converter, CsvIsReadBackAsTheSameRows)
+{
+    writeFile(file("plan.xml"), kHierarchy);
+    const Result r =
+        convert({"--csv", "--columns", "id,name,start,percent-complete", file("plan.xml")});
+    ASSERT_EQ(r.status, cli::AllImported) << r.err;
+    // The byte-order mark, CR LF, and no "ID" at the start of the text.
+    EXPECT_EQ(r.out.substr(0, 44), "\xEF\xBB\xBFTask ID,Task Name,Start Date,% Complete\r\n");
+    writeFile(file("plan.csv"), r.out);
+    const auto rows =
+        test::runCommand("python3 -c 'import csv, sys; print(list(csv.reader(open(sys.argv[1], "
+                         "encoding=\"utf-8-sig\", newline=\"\"))))' " +
+                         test::quoteArg(file("plan.csv")));
+    if (!rows)
+        GTEST_SKIP() << "python3 is not installed";
+    EXPECT_EQ(*rows, "[['Task ID', 'Task Name', 'Start Date', '% Complete'], "
+                     "['1', 'Phase, one', '2024-01-15 08:00:00', '50%'], "
+                     "['2', 'Say \"hi\"\\nnow', '2024-01-16 17:00:00', '100%']]\n");
+}
+
+TEST_F(Converter, TheReportHasALineForEveryFile)
+{
+    writeFile(file("plan.xml"), kHierarchy);
+    writeFile(file("damaged.xml"), "<Project><Tasks><Task><Name>cut off");
+    test::FixtureProject locked;
+    locked.version = test::Version::Mpp9;
+    locked.application = "Microsoft Project 9.0";
+    locked.passwordFlags = 0x01;
+    locked.obfuscationCode = 0xAA;
+    const test::Blob bytes = test::projectFile(locked);
+    writeFile(file("locked.mpp"),
+              std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string expected =
+        file("plan.xml") + "\timported\t\tProject XML\tMicrosoft Project 16.0.1\t2\n" +
+        file("damaged.xml") + "\tnot imported\tdamaged file\t\t\t\n" + file("locked.mpp") +
+        "\tnot imported\tpassword-protected\tMPP9\tMicrosoft Project 9.0\t\n";
+    const std::vector<std::string> files = {file("plan.xml"), file("damaged.xml"),
+                                            file("locked.mpp")};
+
+    // The same lines whether the files go into a workbook or are printed.
+    for (const char* mode : {"--multi-sheet", "--tsv"}) {
+        std::vector<std::string> args = {mode, "--overwrite", "--report", file("report.tsv")};
+        args.insert(args.end(), files.begin(), files.end());
+        const Result r = convert(args);
+        EXPECT_EQ(r.status, cli::SomeNotImported) << mode;
+        EXPECT_EQ(contents(file("report.tsv")), expected) << mode;
+    }
+
+    // Without a workbook no file was imported.
+    Result r = convert(
+        {"-o", file("missing/out.xlsx"), "--report", file("unwritten.tsv"), file("plan.xml")});
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    EXPECT_EQ(contents(file("unwritten.tsv")),
+              file("plan.xml") + "\tnot imported\tno workbook was written\tProject XML\t"
+                                 "Microsoft Project 16.0.1\t\n");
+
+    // A report that cannot be written is a failure, and leaves nothing behind.
+    r = convert({"--tsv", "--report", file("missing/report.tsv"), file("plan.xml")});
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    EXPECT_NE(r.err.find("no report was written: Path not found"), std::string::npos) << r.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file("missing"))));
 }
 
 TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)

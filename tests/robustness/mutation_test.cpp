@@ -17,7 +17,7 @@ void expectCleanResult(std::span<const std::byte> bytes, const std::string& what
 {
     const ReadResult r = readScheduleBytes(bytes);
     if (r.ok()) {
-        const std::string rows = canonicalRows(*r.schedule);
+        const std::string rows = canonicalRows(*r.schedule, kAllFields);
         EXPECT_TRUE(rows.empty() || rows.back() == '\n') << what;
     } else {
         EXPECT_EQ(r.error.number, kOpenFailed) << what;

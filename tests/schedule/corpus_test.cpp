@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,21 +146,30 @@ TEST_P(Corpus, RowsMatchExpected)
         return;
     }
     ASSERT_TRUE(r.ok()) << f.path << ": " << r.error.description;
-    const std::string expected = readText(kCorpus / "expected" / (f.path + ".tsv"));
-    const std::string rows = canonicalRows(*r.schedule);
-    for (const Exception& x : kExceptions) {
-        if (f.path != x.path)
+    // The four fields, then all eleven against the rows with more fields.
+    const struct
+    {
+        const char* folder;
+        std::span<const Field> fields;
+    } forms[] = {{"expected", kFourFields}, {"expected-fields", kAllFields}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.folder);
+        const std::string expected = readText(kCorpus / form.folder / (f.path + ".tsv"));
+        const std::string rows = canonicalRows(*r.schedule, form.fields);
+        const auto x = std::find_if(kExceptions.begin(), kExceptions.end(),
+                                    [&](const Exception& e) { return f.path == e.path; });
+        if (x == kExceptions.end()) {
+            EXPECT_EQ(firstDifference(expected, rows), "") << f.path;
             continue;
-        EXPECT_EQ(firstDifference(withoutTimes(expected), withoutTimes(rows)), "") << f.path;
-        if (x.twin) {
-            const std::string twin =
-                readText(kCorpus / "expected" / (std::string(x.twin) + ".tsv"));
-            ASSERT_FALSE(twin.empty()) << x.twin;
-            EXPECT_EQ(firstDifference(twin, rows), "") << f.path << " against " << x.twin;
         }
-        return;
+        EXPECT_EQ(firstDifference(withoutTimes(expected), withoutTimes(rows)), "") << f.path;
+        if (x->twin) {
+            const std::string twin =
+                readText(kCorpus / form.folder / (std::string(x->twin) + ".tsv"));
+            ASSERT_FALSE(twin.empty()) << x->twin;
+            EXPECT_EQ(firstDifference(twin, rows), "") << f.path << " against " << x->twin;
+        }
     }
-    EXPECT_EQ(firstDifference(expected, rows), "") << f.path;
 }
 
 std::string caseName(const testing::TestParamInfo<CorpusFile>& info)

@@ -43,10 +43,35 @@ void mask(Blob& b, std::uint8_t m)
 
 struct Layout
 {
-    std::size_t uid, id, duration, format, start, finish, created, size;
+    std::size_t uid, id, duration, format, start, finish, created, percentComplete, size;
 };
-constexpr Layout kLayoutA{0, 4, 60, 64, 88, 92, 130, 264}; // MPP9, MPP12
-constexpr Layout kLayoutB{0, 4, 42, 46, 64, 68, 98, 206};  // MPP14
+constexpr Layout kLayoutA{0, 4, 60, 64, 88, 92, 130, 122, 264}; // MPP9, MPP12
+constexpr Layout kLayoutB{0, 4, 42, 46, 64, 68, 98, 90, 206};   // MPP14
+
+// Adds an item to an MPP8 heap and gives the reference a record holds to it.
+std::uint32_t heapItem(Blob& heap, const Blob& item)
+{
+    const std::size_t at = heap.size();
+    // First block: next, size, 28 bytes; then next and 32 bytes per block.
+    std::size_t done = 0, block = at;
+    while (true) {
+        const bool first = block == at;
+        const std::size_t room = first ? 28 : 32;
+        const std::size_t n = std::min(room, item.size() - done);
+        const bool more = done + n < item.size();
+        Blob b(36);
+        put(b, 0, more ? std::uint32_t(block + 36) : 0xFFFFFFFF, 4);
+        if (first)
+            put(b, 4, item.size(), 4);
+        std::memcpy(b.data() + (first ? 8 : 4), item.data() + done, n);
+        append(heap, b);
+        done += n;
+        block += 36;
+        if (!more)
+            break;
+    }
+    return std::uint32_t(-1 - std::int64_t(at));
+}
 
 std::map<std::string, Blob> mpp8Streams(const FixtureProject& p, std::vector<FixtureTask> tasks)
 {
@@ -60,33 +85,23 @@ std::map<std::string, Blob> mpp8Streams(const FixtureProject& p, std::vector<Fix
         put(rec, 0, t.uniqueId, 4);
         put(rec, 4, t.id, 4);
         put(rec, 8, t.blank ? 1 : 0, 1);
+        put(rec, 12, t.milestone ? 1 : 0, 1);
         put(rec, 20, t.finish, 4);
+        put(rec, 48, t.outlineLevel, 2);
         put(rec, 68, std::uint32_t(t.duration), 4);
         put(rec, 72, t.format, 2);
         put(rec, 96, t.start, 4);
+        put(rec, 130, t.percentComplete, 2);
         put(rec, 272, t.deleted ? 0x0001 : 0, 2);
-        if (!t.name.empty()) {
-            const Blob text = utf16z(t.name);
-            const std::size_t at = heap.size();
-            put(rec, 264, std::uint32_t(-1 - std::int64_t(at)), 4);
-            // First block: next, size, 28 bytes; then next and 32 bytes per block.
-            std::size_t done = 0, block = at;
-            while (true) {
-                const bool first = block == at;
-                const std::size_t room = first ? 28 : 32;
-                const std::size_t n = std::min(room, text.size() - done);
-                const bool more = done + n < text.size();
-                Blob b(36);
-                put(b, 0, more ? std::uint32_t(block + 36) : 0xFFFFFFFF, 4);
-                if (first)
-                    put(b, 4, text.size(), 4);
-                std::memcpy(b.data() + (first ? 8 : 4), text.data() + done, n);
-                append(heap, b);
-                done += n;
-                block += 36;
-                if (!more)
-                    break;
-            }
+        if (!t.name.empty())
+            put(rec, 264, heapItem(heap, utf16z(t.name)), 4);
+        if (!t.wbs.empty()) {
+            // Further values: entries of size, type (104 is the WBS code) and value.
+            Blob extended;
+            append(extended, u32le(4));
+            append(extended, u32le(104));
+            append(extended, u32le(heapItem(heap, utf16z(t.wbs))));
+            put(rec, 312, heapItem(heap, extended), 4);
         }
         append(records, rec);
     }
@@ -209,10 +224,12 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
 
     Blob fixedMeta(16), fixedData, fixed2Meta(16), fixed2Data, varMeta(24), var2Data;
     std::size_t varCount = 0;
+    // `bit` sets one more bit of the meta row: its byte, its mask.
     auto addRow = [&](std::uint32_t flags, const Blob& row, const Blob& row2,
-                      std::uint8_t meta2Flags) {
+                      std::uint8_t meta2Flags, std::pair<std::size_t, std::uint8_t> bit = {}) {
         Blob e(47);
         put(e, 0, flags, 4);
+        put(e, bit.first, std::to_integer<std::uint8_t>(e[bit.first]) | bit.second, 1);
         put(e, 4, fixedData.size(), 4);
         append(fixedMeta, e);
         append(fixedData, row);
@@ -250,8 +267,16 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
         put(row, layout.start, t.start, 4);
         put(row, layout.finish, t.finish, 4);
         put(row, layout.created, stamp(2020, 1, 1), 4);
+        put(row, 40, t.outlineLevel, 2);
+        put(row, layout.percentComplete, t.percentComplete, 2);
         const bool v14 = p.application.find("14.0") != std::string::npos;
-        addRow(flags, row, row2, t.manual ? (v14 ? 0x08 : 0x80) : 0);
+        // Project 2013 and later keep the milestone bit elsewhere in MPP14 meta rows.
+        const bool laterFlags = p.version == Version::Mpp14 && !v14;
+        const std::pair<std::size_t, std::uint8_t> milestone =
+            !t.milestone ? std::pair<std::size_t, std::uint8_t>{}
+            : laterFlags ? std::pair<std::size_t, std::uint8_t>{10, 0x02}
+                         : std::pair<std::size_t, std::uint8_t>{8, 0x20};
+        addRow(flags, row, row2, t.manual ? (v14 ? 0x08 : 0x80) : 0, milestone);
         if (t.name.empty())
             continue;
         Blob e;

@@ -46,6 +46,11 @@ struct FixtureTask
     std::uint32_t manualFinish = 0xFFFFFFFF;
     std::int32_t manualDuration = -1;
     std::uint16_t manualFormat = 7;
+    // The hierarchy and progress fields.
+    std::uint16_t outlineLevel = 1;
+    std::uint16_t percentComplete = 0;
+    bool milestone = false;
+    std::string wbs; // stored code, MPP8 only
 };
 
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };

@@ -207,12 +207,58 @@ TEST(MppPassword, APasswordToOpenIsNeverBypassed)
             ASSERT_FALSE(r.ok()) << c.what;
             EXPECT_EQ(r.error.number, 1004) << c.what;
             EXPECT_EQ(r.error.description, "password-protected") << c.what;
+            // The report still says what the file is.
+            EXPECT_NE(r.error.format, FileFormat::Unknown) << c.what;
+            EXPECT_EQ(r.error.application, p.application) << c.what;
             continue;
         }
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.description;
         EXPECT_EQ(canonicalRows(*r.schedule),
                   "Confidential\t1 day\t2020-01-06 08:00\t2020-01-06 17:00\n")
             << c.what;
+    }
+}
+
+// Unique ID, outline level, % complete and the milestone flag are read in every
+// version; summary and WBS follow from the outline unless a WBS code is stored.
+TEST(MppValues, HierarchyAndProgressFields)
+{
+    const struct
+    {
+        Version version;
+        const char* application; // or the version's usual one
+    } cases[] = {
+        {Version::Mpp8, nullptr},
+        {Version::Mpp9, nullptr},
+        {Version::Mpp12, nullptr},
+        {Version::Mpp14, "Microsoft.Project 14.0"},
+        {Version::Mpp14, "Microsoft.Project 16.0"},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        if (c.application)
+            p.application = c.application;
+        FixtureTask phase = task(7, 1, "Phase");
+        FixtureTask gate = task(9, 2, "Gate");
+        gate.outlineLevel = 2;
+        gate.percentComplete = 50;
+        gate.milestone = true;
+        FixtureTask wrapUp = task(8, 3, "Wrap-up");
+        wrapUp.percentComplete = 300; // more than a task can be complete
+        p.tasks = {phase, gate, wrapUp};
+        const std::string dates = "\t1 day\t2020-01-06 08:00\t2020-01-06 17:00\t";
+        std::string expected = "Phase" + dates + "1\t7\t1\t1\t0%\tYes\tNo\n" + "Gate" + dates +
+                               "2\t9\t2\t1.1\t50%\tNo\tYes\n" + "Wrap-up" + dates +
+                               "3\t8\t1\t2\t100%\tNo\tNo\n";
+        if (c.version == Version::Mpp8) {
+            // Project 98 keeps a WBS code where one was typed in.
+            p.tasks[2].wbs = "W-7";
+            expected.replace(expected.find("\t2\t100%"), 2, "\tW-7");
+        }
+        const ReadResult r = read(projectFile(p));
+        ASSERT_TRUE(r.ok()) << p.application << ": " << r.error.description;
+        EXPECT_EQ(canonicalRows(*r.schedule, kAllFields), expected) << p.application;
+        EXPECT_EQ(r.schedule->application, p.application);
     }
 }
 

@@ -117,3 +117,29 @@ TEST(Mpx, BadInputIsRefused)
     EXPECT_EQ(rowsOf("MPX,x,4.0,ANSI\n99,\"open\n61,1,90\n70\n70,T,5,extra,more\n\x81\xFF,\n"),
               "\t\t\t\nT\t\t\t\n");
 }
+
+TEST(Mpx, HierarchyAndProgressFields)
+{
+    // English and German yes, a share with decimals rounded in either
+    // separator, a file without WBS codes numbered by its outline.
+    const Field fields[] = {Field::Name,         Field::Id,       Field::UniqueId,
+                            Field::OutlineLevel, Field::Wbs,      Field::PercentComplete,
+                            Field::Summary,      Field::Milestone};
+    const std::string english = "MPX,Microsoft Project for Windows,4.0,ANSI\n"
+                                "61,90,98,1,3,44,81\n"
+                                "70,1,21,Phase,1,12.5%,No\n"
+                                "70,2,22,Gate,2,99.4%,Yes\n";
+    const ReadResult r = readText(english);
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    EXPECT_EQ(canonicalRows(*r.schedule, fields), "Phase\t1\t21\t1\t1\t13%\tYes\tNo\n"
+                                                  "Gate\t2\t22\t2\t1.1\t99%\tNo\tYes\n");
+    EXPECT_EQ(r.schedule->application, "Microsoft Project for Windows 4.0");
+
+    const std::string german = "MPX;Microsoft Project for Windows;4,0;ANSI\n"
+                               "10;\x80;1;2;.;,\n"
+                               "61;90;98;1;2;3;44;81\n"
+                               "70;1;5;Abnahme;1.3;1;50,5%;Ja\n";
+    const ReadResult g = readText(german);
+    ASSERT_TRUE(g.ok()) << g.error.description;
+    EXPECT_EQ(canonicalRows(*g.schedule, fields), "Abnahme\t1\t5\t1\t1.3\t51%\tNo\tYes\n");
+}

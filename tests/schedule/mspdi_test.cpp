@@ -105,3 +105,31 @@ TEST(Mspdi, DeepNestingAndDeepDoctypesDoNotExhaustTheStack)
         doctype += "<![INCLUDE[";
     EXPECT_FALSE(readText(doctype + "<Project/>").ok());
 }
+
+TEST(Mspdi, HierarchyAndProgressFields)
+{
+    // Values as written, a share beyond 100 capped, an inserted project shown
+    // as a summary, a task without a WBS code left without one, and the
+    // writing Project's build.
+    const char* const file = R"(<Project xmlns="http://schemas.microsoft.com/project">
+      <BuildNumber> 16.0.10730.20102 </BuildNumber><Tasks>
+      <Task><UID>11</UID><ID>1</ID><Name>Phase</Name><WBS>P-1</WBS>
+        <OutlineLevel>1</OutlineLevel><PercentComplete>40</PercentComplete></Task>
+      <Task><UID>12</UID><ID>2</ID><Name>Sign-off</Name><WBS>P-1.1</WBS>
+        <OutlineLevel>2</OutlineLevel><PercentComplete>140</PercentComplete>
+        <Milestone>1</Milestone></Task>
+      <Task><UID>13</UID><ID>3</ID><Name>Vendor plan</Name><WBS>P-2</WBS>
+        <OutlineLevel>1</OutlineLevel><IsSubproject>1</IsSubproject></Task>
+      <Task><UID>14</UID><ID>4</ID><Name>Loose end</Name></Task>
+    </Tasks></Project>)";
+    const ReadResult r = readText(file);
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    const Field fields[] = {Field::Name,         Field::Id,       Field::UniqueId,
+                            Field::OutlineLevel, Field::Wbs,      Field::PercentComplete,
+                            Field::Summary,      Field::Milestone};
+    EXPECT_EQ(canonicalRows(*r.schedule, fields), "Phase\t1\t11\t1\tP-1\t40%\tYes\tNo\n"
+                                                  "Sign-off\t2\t12\t2\tP-1.1\t100%\tNo\tYes\n"
+                                                  "Vendor plan\t3\t13\t1\tP-2\t0%\tYes\tNo\n"
+                                                  "Loose end\t4\t14\t1\t\t0%\tNo\tNo\n");
+    EXPECT_EQ(r.schedule->application, "Microsoft Project 16.0.10730.20102");
+}

@@ -146,14 +146,16 @@ TEST(WorkbookCells, CellsKeepOrderOverwriteAndClear)
     wb.setCell(s, 1, 1, std::string("a"));
     wb.setCell(s, 2, 1, std::string("c"));
     wb.setCell(s, 3, 3, DateTime{2024, 1, 15, 8, 0, 0});
+    wb.setCell(s, 3, 4, Percent{0.455});
     wb.setCell(s, 1, 4, CellValue{}); // clears
-    EXPECT_EQ(wb.cellCount(s), 3u);
+    EXPECT_EQ(wb.cellCount(s), 4u);
     std::string seen;
     wb.forEachCell(s, [&](int r, int c, const CellValue& v) {
         seen += std::to_string(r) + "," + std::to_string(c) + "=" + displayedText(v) + ";";
     });
-    EXPECT_EQ(seen, "1,1=a;2,1=c;3,3=1/15/2024 8:00;");
+    EXPECT_EQ(seen, "1,1=a;2,1=c;3,3=1/15/2024 8:00;3,4=46%;");
     EXPECT_EQ(wb.cell(s, 3, 3), CellValue(DateTime{2024, 1, 15, 8, 0, 0}));
+    EXPECT_EQ(wb.cell(s, 3, 4), CellValue(Percent{0.455}));
     EXPECT_EQ(wb.cell(wb.sheetAt(2), 1, 1), CellValue{});
 }
 
@@ -172,6 +174,7 @@ TEST(WorkbookCells, ValuesACellCannotHoldAreRefusedAndLeaveItEmpty)
         {1, kMaxColumns + 1, 1.0},
         {1, 1, std::numeric_limits<double>::quiet_NaN()},
         {1, 1, std::numeric_limits<double>::infinity()},
+        {1, 1, Percent{std::numeric_limits<double>::quiet_NaN()}},
         {1, 1, std::string(kMaxCellText + 1, 'x')},
         {1, 1, DateTime{1899, 12, 31, 0, 0, 0}},
         {1, 1, DateTime{2023, 2, 29, 0, 0, 0}},

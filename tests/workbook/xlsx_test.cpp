@@ -199,6 +199,7 @@ TEST_F(XlsxReadBack, DamagedAndSpecialTextsStayReadable)
     wb.setCell(s, 2, 1, std::string("line\nbreak"));
     wb.setCell(s, 3, 1, std::string("  padded  "));
     wb.setCell(s, 4, 1, 1234.5);
+    wb.setCell(s, 5, 1, Percent{0.5});
     wb.selectCell(s, 2, 1);
     const std::string path = m_folder.file("special.xlsx");
     wb.save(path);
@@ -208,6 +209,7 @@ TEST_F(XlsxReadBack, DamagedAndSpecialTextsStayReadable)
     EXPECT_NE(out.find("A2 text 'line\\nbreak'"), std::string::npos) << out;
     EXPECT_NE(out.find("A3 text '  padded  '"), std::string::npos) << out;
     EXPECT_NE(out.find("A4 number 1234.5"), std::string::npos) << out;
+    EXPECT_NE(out.find("A5 number 0% 0.5"), std::string::npos) << out;
     EXPECT_NE(out.find("selection A2"), std::string::npos) << out;
 }
 
@@ -222,6 +224,7 @@ TEST_F(XlsxReadBack, LibreOfficeOpensTheWorkbook)
         GTEST_SKIP() << "LibreOffice is not installed";
     Workbook wb;
     oneSheetRun(wb);
+    wb.setCell(wb.activeSheet(), 2, 5, Percent{0.5});
     const std::string path = m_folder.file("calc.xlsx");
     wb.save(path);
     const auto converted = taskgrid::test::runCommand(
@@ -231,7 +234,10 @@ TEST_F(XlsxReadBack, LibreOfficeOpensTheWorkbook)
     std::ifstream csv(m_folder.file("calc.csv"));
     std::string first;
     std::getline(csv, first);
-    EXPECT_EQ(first, "Task Name,Duration,Start Date,Finish Date");
+    EXPECT_EQ(first, "Task Name,Duration,Start Date,Finish Date,");
+    std::string second;
+    std::getline(csv, second);
+    EXPECT_EQ(second.substr(second.rfind(',')), ",50%") << second;
 }
 
 // Saving never replaces a file by accident and leaves nothing behind when it fails.

@@ -38,6 +38,8 @@ def main(path):
                           cell.value.strftime('%Y-%m-%d %H:%M:%S'))
                 elif isinstance(cell.value, str):
                     print(cell.coordinate, 'text', repr(cell.value))
+                elif cell.number_format != 'General':
+                    print(cell.coordinate, 'number', cell.number_format, repr(cell.value))
                 else:
                     print(cell.coordinate, 'number', repr(cell.value))
 

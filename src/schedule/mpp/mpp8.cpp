@@ -20,16 +20,17 @@ bool deleted(std::uint16_t w)
 
 // An item of the heap: a first block with the next block's offset, the item's size
 // and 28 bytes; each further block a next offset and 32 bytes; -1 ends the chain.
-std::vector<std::byte> heapItem(Bytes heap, std::int64_t offset)
+// `out` is replaced; callers reuse it for every task.
+void heapItem(Bytes heap, std::int64_t offset, std::vector<std::byte>& out)
 {
-    std::vector<std::byte> out;
+    out.clear();
     if (offset <= 0 || !heap.has(std::size_t(offset), 8))
-        return out;
+        return;
     std::size_t pos = std::size_t(offset);
     std::int32_t next = heap.i32(pos);
     const std::int32_t size = heap.i32(pos + 4);
     if (size <= 0 || std::size_t(size) > heap.size() || (next == -1 && size > 28))
-        return out;
+        return;
     std::size_t remaining = std::size_t(size);
     Bytes part = heap.sub(pos + 8, std::min<std::size_t>(28, remaining));
     out.insert(out.end(), part.span().begin(), part.span().end());
@@ -46,8 +47,29 @@ std::vector<std::byte> heapItem(Bytes heap, std::int64_t offset)
         out.insert(out.end(), part.span().begin(), part.span().end());
         remaining -= part.size();
     }
-    return out;
 }
+
+// A task's further values: a heap item of entries, each a u32 size, a u32
+// type and the value. Text values hold a heap reference like the name's.
+std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted,
+                         std::vector<std::byte>& scratch)
+{
+    heapItem(heap, -1 - std::int64_t(record.i32(312)), scratch);
+    const Bytes entries(scratch);
+    for (std::size_t pos = 0; entries.has(pos, 8);) {
+        const std::uint32_t size = entries.u32(pos);
+        if (entries.u32(pos + 4) == wanted && size >= 4) {
+            heapItem(heap, -1 - std::int64_t(entries.i32(pos + 8)), scratch);
+            return utf16ToUtf8(Bytes(scratch));
+        }
+        if (!entries.has(pos + 8, size))
+            break;
+        pos += 8 + std::size_t(size);
+    }
+    return {};
+}
+
+constexpr std::uint32_t kWbsType = 104;
 
 } // namespace
 
@@ -70,6 +92,7 @@ Schedule readMpp8(const StreamSource& source)
         Task task;
     };
     std::vector<Entry> entries;
+    std::vector<std::byte> scratch; // heap items, one at a time
     // The first three records are not tasks.
     for (std::size_t pos = 3 * size; records.has(pos, size); pos += size) {
         const Bytes rec = records.sub(pos, size);
@@ -81,17 +104,24 @@ Schedule readMpp8(const StreamSource& source)
         if (rec.u8(8) & 0x01) {
             t.blank = true;
         } else {
-            const std::vector<std::byte> name = heapItem(heap, -1 - std::int64_t(rec.i32(264)));
-            t.name = utf16ToUtf8(Bytes(name));
+            heapItem(heap, -1 - std::int64_t(rec.i32(264)), scratch);
+            t.name = utf16ToUtf8(Bytes(scratch));
             // This format keeps no estimated flag.
             t.duration = duration(rec.i32(68), rec.u16(72), schedule.properties, false);
             t.start = timestamp(rec, 96);
             t.finish = timestamp(rec, 20);
+            t.uniqueId = uniqueId;
+            t.outlineLevel = rec.u16(48);
+            t.percentComplete = std::min<int>(rec.u16(130), 100);
+            t.milestone = (rec.u8(12) & 0x01) != 0;
+            t.wbs = extendedText(heap, rec, kWbsType, scratch);
         }
         entries.push_back({t.id, std::move(t)});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    // Records are nearly always in ID order already; moving tasks about costs.
+    const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byId))
+        std::stable_sort(entries.begin(), entries.end(), byId);
     schedule.tasks.reserve(entries.size());
     for (Entry& e : entries)
         schedule.tasks.push_back(std::move(e.task));

@@ -34,30 +34,42 @@ FileFormat formatOf(std::string_view format)
 
 ReadResult readProjectFile(const StreamSource& source)
 {
+    FileFormat format = FileFormat::Unknown;
+    std::string application;
+    // A file that cannot be read still tells what it is, as far as its header was read.
+    const auto failure = [&](std::string description) {
+        ReadResult r = ReadResult::failure(std::move(description));
+        r.error.format = format;
+        r.error.application = application;
+        return r;
+    };
     try {
         const auto compObjStream = source.read({"\x01"
                                                 "CompObj"});
         if (!compObjStream)
-            return ReadResult::failure(source.damaged() ? "damaged file" : "not a schedule file");
+            return failure(source.damaged() ? "damaged file" : "not a schedule file");
         const std::optional<CompObj> compObj = parseCompObj(compObjStream->bytes());
         if (!compObj)
-            return ReadResult::failure("damaged file");
-        const FileFormat format = formatOf(compObj->format);
-        if (format == FileFormat::Unknown) {
+            return failure("damaged file");
+        application = compObj->application;
+        const FileFormat found = formatOf(compObj->format);
+        if (found == FileFormat::Unknown) {
             const bool project = compObj->format.starts_with("MSProject") ||
                                  compObj->application.find("Project") != std::string::npos;
-            return ReadResult::failure(project ? "unsupported version" : "not a schedule file");
+            return failure(project ? "unsupported version" : "not a schedule file");
         }
+        format = found;
         Schedule schedule =
             format == FileFormat::Mpp8 ? readMpp8(source) : readMpp9Plus(source, format, *compObj);
         if (source.damaged())
-            return ReadResult::failure("damaged file");
+            return failure("damaged file");
         schedule.format = format;
+        schedule.application = application;
         return ReadResult::success(std::move(schedule));
     } catch (const FormatError& e) {
-        return ReadResult::failure(e.description);
+        return failure(e.description);
     } catch (const std::bad_alloc&) {
-        return ReadResult::failure("damaged file");
+        return failure("damaged file");
     }
 }
 

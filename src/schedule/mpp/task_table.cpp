@@ -25,8 +25,10 @@ struct FieldMap
 {
     Loc uniqueId, id, duration, durationFormat, start, finish, created;
     Loc taskStart, taskFinish, manualDuration, manualDurationFormat;
+    Loc outlineLevel, percentComplete;
     std::uint16_t nameKey = 14;
-    std::size_t rowSize = 0; // expected size of a FixedData task row
+    std::uint16_t wbsKey = 0; // 0: no stored WBS codes
+    std::size_t rowSize = 0;  // expected size of a FixedData task row
 };
 
 FieldMap defaultFieldMap(FileFormat format)
@@ -36,13 +38,16 @@ FieldMap defaultFieldMap(FileFormat format)
     if (format == FileFormat::Mpp14) {
         m.uniqueId = at(0), m.id = at(4), m.duration = at(42), m.durationFormat = at(46);
         m.start = at(64), m.finish = at(68), m.created = at(98);
+        m.percentComplete = at(90);
         m.rowSize = 206;
     } else {
         m.uniqueId = at(0), m.id = at(4), m.duration = at(60), m.durationFormat = at(64);
         m.start = at(88), m.finish = at(92), m.created = at(130);
+        m.percentComplete = at(122);
         m.rowSize = 264;
     }
     m.nameKey = format == FileFormat::Mpp9 ? 11 : 14;
+    m.outlineLevel = at(40);
     if (format == FileFormat::Mpp14) {
         m.taskStart = at(50, 1), m.taskFinish = at(54, 1);
         m.manualDuration = at(58, 1), m.manualDurationFormat = at(62, 1);
@@ -75,6 +80,8 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
             const std::uint16_t key = format == FileFormat::Mpp9 ? map.u8(pos + 6) : id;
             if (taskField && id == 14 && key != 0)
                 m.nameKey = key;
+            if (taskField && id == 16 && key != 0)
+                m.wbsKey = key;
             continue;
         }
         // The block is not stored: offsets restart from a lower value in the next block.
@@ -119,6 +126,14 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
             break;
         case 1289:
             m.manualDurationFormat = loc;
+            break;
+        // Outline Level itself is not in the map; this field holds it in
+        // every layout (offset 40, or 172 in the rows of Project 2013 on).
+        case 249:
+            m.outlineLevel = loc;
+            break;
+        case 32:
+            m.percentComplete = loc;
             break;
         default:
             break;
@@ -322,6 +337,12 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
     const std::size_t cap = format == FileFormat::Mpp14 ? map.rowSize : 768;
     const std::uint8_t manualMask = compObj.applicationVersion >= 15 ? 0x80 : 0x08;
     const NameIndex names(varMetaStream.bytes(), var2DataStream.bytes(), format, map.nameKey);
+    std::optional<NameIndex> wbsCodes;
+    if (map.wbsKey != 0)
+        wbsCodes.emplace(varMetaStream.bytes(), var2DataStream.bytes(), format, map.wbsKey);
+    // The yes/no fields are bits of the meta rows; Project 2013 and later
+    // moved them in this format.
+    const bool laterFlags = format == FileFormat::Mpp14 && compObj.applicationVersion >= 15;
     const ProjectProperties& properties = schedule.properties;
 
     std::vector<Row> found;
@@ -393,6 +414,18 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
             }
         }
         t.duration = duration(tenths, durationFormat, properties, true);
+        t.uniqueId = uniqueId;
+        if (map.outlineLevel.block >= 0)
+            t.outlineLevel = u16(map.outlineLevel);
+        if (map.percentComplete.block >= 0)
+            t.percentComplete = std::min<int>(u16(map.percentComplete), 100);
+        const Bytes meta = fixedMeta.sub(kMetaHeader + i * kFixedMetaEntry, kFixedMetaEntry);
+        t.milestone = laterFlags ? (meta.u8(10) & 0x02) != 0 : (meta.u8(8) & 0x20) != 0;
+        // The stored summary flag also marks inserted subprojects, which have
+        // no rows beneath them; where it moved to is not known.
+        t.summary = !laterFlags && (meta.u8(9) & 0x04) != 0;
+        if (wbsCodes)
+            t.wbs = wbsCodes->name(uniqueId);
         // A full-size row without name and dates is an empty line as well.
         if (uniqueId != 0 && t.name.empty() &&
             (!t.start || !t.finish || (format != FileFormat::Mpp12 && !date(map.created)))) {

@@ -1,0 +1,71 @@
+#include "csv.h"
+
+#include "convert/columns.h"
+
+namespace taskgrid::cli {
+
+namespace {
+
+void appendField(std::string& out, const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string dateText(const std::optional<schedule::DateTime>& t)
+{
+    return t ? schedule::formatDateTimeWithSeconds(*t) : std::string();
+}
+
+std::string cellText(const schedule::Task& task, schedule::Field field)
+{
+    if (field == schedule::Field::Start)
+        return dateText(task.start);
+    if (field == schedule::Field::Finish)
+        return dateText(task.finish);
+    return schedule::fieldText(task, field);
+}
+
+} // namespace
+
+std::string csvHeader(std::span<const schedule::Field> fields)
+{
+    std::string out = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        if (i == 0 && fields[i] == schedule::Field::Id)
+            out += "Task ID";
+        else
+            appendField(out, convert::columnHeader(fields[i]));
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field> fields)
+{
+    std::string out;
+    for (const schedule::Task& task : s.tasks) {
+        if (task.blank)
+            continue;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendField(out, cellText(task, fields[i]));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace taskgrid::cli
