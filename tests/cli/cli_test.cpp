@@ -1,6 +1,6 @@
 #include "cli/converter.h"
-#include "taskgrid/version.h"
 #include "schedule/mpp_fixture.h"
+#include "taskgrid/version.h"
 #include "workbook/readback.h"
 
 #include <gtest/gtest.h>
