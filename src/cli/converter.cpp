@@ -4,7 +4,6 @@
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
 #include "folders/addfolder.h"
-#include "reasons.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 #include "terminal.h"
@@ -23,8 +22,6 @@ const char* const kDescription =
     "Converts Microsoft Project files (.mpp, .mpt, Project XML, MPX) into one .xlsx workbook: "
     "one row per task with its name, duration, start and finish. Folders are searched "
     "recursively for .mpp, .mpt, .xml and .mpx files.";
-
-const QString kNotImportedHeading = QStringLiteral("These files could not be imported:");
 
 struct Options
 {
@@ -93,8 +90,8 @@ int printRows(const QStringList& files, Environment& env)
         if (r.ok()) {
             env.out << schedule::canonicalRows(*r.schedule);
         } else {
-            say(env.err, QStringLiteral("not imported: %1: %2")
-                             .arg(path, QString::fromStdString(r.error.description)));
+            const convert::NotImported file{path, QString::fromStdString(r.error.description)};
+            say(env.err, QStringLiteral("not imported: ") + file.line());
             status = SomeNotImported;
         }
     }
@@ -113,29 +110,20 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
         spreadsheets.setOutputFile(QFile::decodeName(QByteArray::fromStdString(o.output)),
                                    o.overwrite);
     convert::NativeProjectApplicationFactory nativeProjects;
-    ReasonRecordingProjects projects(env.projects ? *env.projects : nativeProjects);
     TerminalRunView view(files, !o.multiSheet, env.err, env.errIsTerminal);
 
-    convert::PushButton2_Click(view, dialogs, projects, spreadsheets);
+    const convert::RunOutcome outcome = convert::PushButton2_Click(
+        view, dialogs, env.projects ? *env.projects : nativeProjects, spreadsheets);
 
-    int status = AllImported;
     const QString done = terminalText(dialogs.doneMessage());
     if (!done.isEmpty())
         env.err << done.toStdString() << '\n';
-    // The run's own list, then the reason for each file where the reader gave one.
-    const QStringList lines = done.split(QLatin1Char('\n'));
-    const qsizetype heading = lines.indexOf(kNotImportedHeading);
-    if (heading >= 0) {
-        status = SomeNotImported;
-        for (qsizetype i = heading + 1; i < lines.size(); ++i) {
-            const QString reason = projects.reason(lines[i]);
-            say(env.err,
-                QStringLiteral("not imported: %1: %2")
-                    .arg(lines[i],
-                         reason.isEmpty() ? QStringLiteral("could not be imported") : reason));
-        }
-    }
-    if (done.isEmpty() || spreadsheets.writtenFiles().isEmpty()) {
+    // The run's own list, then each file with its reason on a line of its own.
+    for (const convert::NotImported& file : outcome.notImported)
+        say(env.err, QStringLiteral("not imported: ") + file.line());
+    const int status = outcome.notImported.isEmpty() ? AllImported : SomeNotImported;
+    if (outcome.ending != convert::RunOutcome::Ending::Done ||
+        spreadsheets.writtenFiles().isEmpty()) {
         say(env.err, QStringLiteral("no workbook was written"));
         return SomeNotImported;
     }
