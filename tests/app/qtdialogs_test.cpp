@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -31,7 +32,8 @@ TEST(QtDialogs, FolderResultKeepsOnlyTheRootsSeparator)
 namespace {
 
 // Answers the next modal dialog once it shows: inspects it, then presses the
-// button with the given text (or rejects it when the text is empty).
+// button with the given text, or the Enter key for "Enter" (or rejects it
+// when the text is empty).
 void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& press)
 {
     auto* timer = new QTimer;
@@ -45,6 +47,11 @@ void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& pres
         inspect(modal);
         if (press.isEmpty()) {
             QMetaObject::invokeMethod(modal, "reject");
+            return;
+        }
+        if (press == QStringLiteral("Enter")) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &enter);
             return;
         }
         for (auto* button : modal->findChildren<QAbstractButton*>()) {
@@ -84,8 +91,8 @@ TEST(QtDialogs, MessageBoxShowsTheAskedBox)
                                  QStringLiteral("Application Error")),
               app::AnswerOk);
 
-    // A question answers with the button pressed; closing it answers No.
-    for (const char* press : {"Yes", "No", ""}) {
+    // A question answers with the button pressed, Enter with Yes; closing it answers No.
+    for (const char* press : {"Yes", "No", "", "Enter"}) {
         answerNextDialog(
             [](QWidget* w) {
                 auto* box = qobject_cast<app::MessageDialog*>(w);
@@ -95,8 +102,9 @@ TEST(QtDialogs, MessageBoxShowsTheAskedBox)
                 EXPECT_EQ(box->buttons(), QDialogButtonBox::Yes | QDialogButtonBox::No);
             },
             QString::fromLatin1(press));
+        const QByteArray pressed(press);
         EXPECT_EQ(dialogs.messageBox(QStringLiteral("Go on?"), app::YesNo),
-                  QByteArray(press) == "Yes" ? app::AnswerYes : app::AnswerNo)
+                  pressed == "Yes" || pressed == "Enter" ? app::AnswerYes : app::AnswerNo)
             << press;
     }
 }

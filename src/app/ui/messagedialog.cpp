@@ -182,9 +182,18 @@ void MessageDialog::showDetails(bool show)
 void MessageDialog::setVisible(bool visible)
 {
     // Sized before QDialog places it, which keeps a box of that size on the screen.
-    if (visible && !isVisible())
+    const bool showing = visible && !isVisible();
+    if (showing)
         fitToScreen();
     QDialog::setVisible(visible);
+    // The answer has the keyboard, not the text: Enter takes it at once.
+    if (showing) {
+        for (QAbstractButton* button : m_buttons->buttons()) {
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (push && push->isDefault())
+                push->setFocus();
+        }
+    }
 }
 
 void MessageDialog::fitToScreen()
