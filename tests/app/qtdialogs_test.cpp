@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <QTextEdit>
 #include <QTimer>
 
