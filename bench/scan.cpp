@@ -39,7 +39,7 @@ constexpr int kTop = 10, kMiddle = 10, kLeaves = 49, kFilesPerFolder = 20;
 class NoDialogs : public app::Dialogs
 {
 public:
-    int messageBox(const QString& text, int, const QString&) override
+    int messageBox(const QString& text, int, const QString&, const QString&) override
     {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
         return app::AnswerOk;

@@ -23,8 +23,10 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
 
-    // An empty title means the application title.
-    virtual int messageBox(const QString& text, int style, const QString& title = {}) = 0;
+    // An empty title means the application title. `details`, one item a line,
+    // goes to a details area the user can open; empty means none.
+    virtual int messageBox(const QString& text, int style, const QString& title = {},
+                           const QString& details = {}) = 0;
     // Cancel gives the empty text; an empty title means the application title.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;

@@ -6,7 +6,6 @@
 #include "convert/nativespreadsheet.h"
 #include "csv.h"
 #include "folders/addfolder.h"
-#include "reasons.h"
 #include "report.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
@@ -35,8 +34,6 @@ const char* const kExamples =
     "  taskgrid-convert -o plans.xlsx --columns id,name,wbs,percent-complete plans/\n"
     "  taskgrid-convert --csv --report report.tsv --columns name,start,finish,milestone \\\n"
     "      plan.mpp > plan.csv";
-
-const QString kNotImportedHeading = QStringLiteral("These files could not be imported:");
 
 struct Options
 {
@@ -123,8 +120,8 @@ int printRows(const Options& o, const QStringList& files, Report& report, Outcom
             env.out << (o.csv ? csvRows(*r.schedule, o.columns)
                               : schedule::canonicalRows(*r.schedule, o.columns));
         } else {
-            say(env.err, QStringLiteral("not imported: %1: %2")
-                             .arg(path, QString::fromStdString(r.error.description)));
+            const convert::NotImported file{path, QString::fromStdString(r.error.description)};
+            say(env.err, QStringLiteral("not imported: ") + file.line());
             outcome.notImported << path;
             status = SomeNotImported;
         }
@@ -149,33 +146,24 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
         report.noteRead(QFile::decodeName(QByteArray::fromStdString(path)), r);
         return r;
     });
-    ReasonRecordingProjects projects(env.projects ? *env.projects : nativeProjects);
     TerminalRunView view(files, !o.multiSheet, env.err, env.errIsTerminal);
     view.setColumns(o.columns);
 
-    outcome.notImported =
-        convert::PushButton2_Click(view, dialogs, projects, spreadsheets).notImported;
-    for (const QString& path : outcome.notImported)
-        outcome.reasons.insert(path, projects.reason(path));
+    const convert::RunOutcome run = convert::PushButton2_Click(
+        view, dialogs, env.projects ? *env.projects : nativeProjects, spreadsheets);
+    for (const convert::NotImported& file : run.notImported) {
+        outcome.notImported << file.path;
+        outcome.reasons.insert(file.path, file.reason);
+    }
 
-    int status = AllImported;
     const QString done = terminalText(dialogs.doneMessage());
     if (!done.isEmpty())
         env.err << done.toStdString() << '\n';
-    // The run's own list, then the reason for each file where the reader gave one.
-    const QStringList lines = done.split(QLatin1Char('\n'));
-    const qsizetype heading = lines.indexOf(kNotImportedHeading);
-    if (heading >= 0) {
-        status = SomeNotImported;
-        for (qsizetype i = heading + 1; i < lines.size(); ++i) {
-            const QString reason = projects.reason(lines[i]);
-            say(env.err,
-                QStringLiteral("not imported: %1: %2")
-                    .arg(lines[i],
-                         reason.isEmpty() ? QStringLiteral("could not be imported") : reason));
-        }
-    }
-    if (done.isEmpty() || spreadsheets.writtenFiles().isEmpty()) {
+    // The run's own list, then each file with its reason on a line of its own.
+    for (const convert::NotImported& file : run.notImported)
+        say(env.err, QStringLiteral("not imported: ") + file.line());
+    const int status = run.notImported.isEmpty() ? AllImported : SomeNotImported;
+    if (run.ending != convert::RunOutcome::Ending::Done || spreadsheets.writtenFiles().isEmpty()) {
         say(env.err, QStringLiteral("no workbook was written"));
         // Then no file was imported anywhere.
         for (const QString& path : files) {

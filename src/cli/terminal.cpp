@@ -63,7 +63,8 @@ void TerminalRunView::setProgressText(const QString& text)
     m_drawn = true;
 }
 
-int TerminalDialogs::messageBox(const QString& text, int style, const QString& title)
+int TerminalDialogs::messageBox(const QString& text, int style, const QString& title,
+                                const QString&)
 {
     if (text.startsWith(QStringLiteral("Done."))) {
         m_done = text;

@@ -51,7 +51,10 @@ class TerminalDialogs : public app::Dialogs
 public:
     explicit TerminalDialogs(std::ostream& err) : m_err(err) {}
 
-    int messageBox(const QString& text, int style, const QString& title = {}) override;
+    // The details of the "Done." message are left out: the converter prints
+    // its own line for each file from the run's outcome.
+    int messageBox(const QString& text, int style, const QString& title = {},
+                   const QString& details = {}) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString openFile(const app::OpenFileRequest& request) override;

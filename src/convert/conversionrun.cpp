@@ -22,9 +22,31 @@ QString FileNameFromPath(const QString& path)
     return i < 0 ? path : path.mid(i + 1);
 }
 
+QString NotImported::line() const
+{
+    QString shown;
+    shown.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\n'))
+            shown += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            shown += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            shown += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(static_cast<uint>(c.unicode()), 2, 16,
+                                                 QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown + QStringLiteral(": ") + reason;
+}
+
 namespace {
 
 const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton2_Click ");
+const QString kNothingOpen = QStringLiteral("no project is open after opening the file");
+const QString kNoActiveProject = QStringLiteral("no project is active after opening the file");
 // Tasks are counted with a 16-bit index.
 constexpr int kMaxTasks = 32767;
 
@@ -40,6 +62,20 @@ template <class P> auto& need(const P& p)
     if (!p)
         objectNotSet();
     return *p;
+}
+
+// "~/Documents/Taskgrid" for a folder in the home folder, as a Unix desktop
+// writes it; the folder as it is elsewhere.
+QString homeAbbreviated(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    return folder;
+#else
+    const QString home = QDir::homePath();
+    if (home.size() > 1 && (folder == home || folder.startsWith(home + QLatin1Char('/'))))
+        return QLatin1Char('~') + folder.mid(home.size());
+    return folder;
+#endif
 }
 
 // Step numbers of the task loop, which both modes share. Columns after the
@@ -84,7 +120,8 @@ private:
     void createWorkbook(int createStep, int addStep, int takeStep);
     void writeHeaders(int firstStep);
     void copyTasks(const TaskSteps& steps);
-    void recordNotImported();
+    bool sheetFull(int step);
+    void recordNotImported(const QString& reason);
     void closeProject(int step);
     void endProject(int quitStep);
 
@@ -108,7 +145,10 @@ private:
     RunOutcome m_outcome;
     QString m_notImported;
     QString m_path;
+    QString m_openFailure; // why the current file did not open
     int m_row = 2;
+    int m_sheetRows = 0; // the one sheet's row count; 0 when not known
+    bool m_sheetFull = false;
     std::unique_ptr<SpreadsheetApplication> m_excel;
     std::shared_ptr<Workbook> m_workbook;
     std::unique_ptr<ProjectApplication> m_project;
@@ -147,6 +187,13 @@ void Run::oneSheet()
     createWorkbook(116, 118, 120);
     m_guard.step(122, [&] { m_row = 2; });
     writeHeaders(124);
+    // Every file lands on this sheet, so its rows can run out. Without a sheet
+    // there is no limit to know; the writes report that on their own.
+    try {
+        m_sheetRows = need(activeSheet()).rowsCount();
+    } catch (const app::Failure&) {
+        m_sheetRows = 0;
+    }
 
     forEachFile(132, [&](int n) { oneSheetFile(n); });
 
@@ -162,19 +209,26 @@ void Run::oneSheetFile(int n)
     showProgress(134, n);
     takePath(138, n);
 
+    // Nothing more can be written: the file is not even opened.
+    if (m_sheetFull) {
+        recordNotImported(kSheetFull);
+        m_guard.step(204, [&] { m_view.setPointer(app::BusyPointer); });
+        return;
+    }
+
     m_guard.step(140, [&] { m_project = m_projects.create(); });
     if (openFile(142)) {
-        recordNotImported();
+        recordNotImported(m_openFailure);
     } else {
         m_guard.step(146, [&] { need(m_project).setVisible(true); });
         if (!m_guard.test(148, [&] { return need(m_project).projectsCount() > 0; })) {
-            recordNotImported();
+            recordNotImported(m_openFailure.isEmpty() ? kNothingOpen : m_openFailure);
         } else {
             m_guard.step(150, [&] { m_activeProject = need(m_project).ActiveProject(); });
             if (m_guard.test(152, [&] { return m_activeProject != nullptr; }))
                 copyTasks(kOneSheetTaskSteps);
             else
-                recordNotImported();
+                recordNotImported(kNoActiveProject);
             closeProject(180);
         }
     }
@@ -220,7 +274,7 @@ void Run::multiSheetFile(int n)
 
     m_guard.step(234, [&] { m_project = m_projects.create(); });
     if (openFile(236)) {
-        recordNotImported();
+        recordNotImported(m_openFailure);
     } else {
         m_guard.step(240, [&] { need(m_excel).setDisplayAlerts(false); });
         m_guard.step(242, [&] {
@@ -229,14 +283,14 @@ void Run::multiSheetFile(int n)
         });
         writeHeaders(244);
         if (!m_guard.test(252, [&] { return need(m_project).projectsCount() > 0; })) {
-            recordNotImported();
+            recordNotImported(m_openFailure.isEmpty() ? kNothingOpen : m_openFailure);
         } else {
             m_guard.step(254, [&] { m_activeProject = need(m_project).ActiveProject(); });
             if (m_guard.test(256, [&] { return m_activeProject != nullptr; })) {
                 m_guard.step(258, [&] { m_row = 2; });
                 copyTasks(kMultiSheetTaskSteps);
             } else {
-                recordNotImported();
+                recordNotImported(kNoActiveProject);
             }
             closeProject(286);
         }
@@ -246,11 +300,37 @@ void Run::multiSheetFile(int n)
 
 void Run::finish()
 {
+    // Where the hand-over put the workbook, if it wrote one: nothing else on
+    // screen says so when the desktop's program for it does not start.
+    QString folder;
+    QString name;
+    try {
+        folder = need(m_workbook).path();
+        name = need(m_workbook).name();
+    } catch (const app::Failure&) {
+        folder.clear();
+    }
+    if (!folder.isEmpty())
+        m_outcome.savedAs = folder + QDir::separator() + name;
+
     m_guard.step(326, [&] { m_view.setPointer(app::DefaultPointer); });
     m_guard.step(326, [&] { m_view.setProgressValue(0); });
-    m_guard.step(326, [&] { m_view.setProgressText(QStringLiteral("Progress Bar")); });
-    m_guard.step(
-        332, [&] { m_dialogs.messageBox(QStringLiteral("Done.") + m_notImported, app::OkOnly); });
+    m_guard.step(326, [&] {
+        m_view.setProgressText(
+            folder.isEmpty()
+                ? QStringLiteral("Progress Bar")
+                : QStringLiteral("Saved: %1 in %2").arg(name, homeAbbreviated(folder)));
+    });
+
+    QStringList details;
+    if (!m_outcome.savedAs.isEmpty())
+        details << QStringLiteral("Saved: ") + m_outcome.savedAs;
+    for (const NotImported& file : m_outcome.notImported)
+        details << file.line();
+    m_guard.step(332, [&] {
+        m_dialogs.messageBox(QStringLiteral("Done.") + m_notImported, app::OkOnly, QString(),
+                             details.join(QLatin1Char('\n')));
+    });
 }
 
 template <class F> void Run::forEachFile(int step, F&& body)
@@ -291,10 +371,12 @@ void Run::takePath(int step, int n)
 bool Run::openFile(int step)
 {
     bool cannotOpen = false;
+    m_openFailure.clear();
     m_guard.step(step, [&] {
         try {
             need(m_project).FileOpen(m_path, true);
         } catch (const app::Failure& f) {
+            m_openFailure = f.description();
             // The file cannot be opened: it is listed, not reported.
             if (f.number() != 1004)
                 throw;
@@ -327,14 +409,23 @@ void Run::writeHeaders(int firstStep)
 void Run::copyTasks(const TaskSteps& steps)
 {
     int count = 0;
+    QString uncounted;
     const bool counted = m_guard.step(steps.loop, [&] {
-        count = need(m_activeProject).tasksCount();
-        if (count > kMaxTasks)
+        try {
+            count = need(m_activeProject).tasksCount();
+        } catch (const app::Failure& f) {
+            uncounted = f.description();
+            throw;
+        }
+        if (count > kMaxTasks) {
+            uncounted = QStringLiteral("more than 32,767 tasks");
             throw app::Failure(6, QStringLiteral("Overflow"));
+        }
     });
     if (!counted) {
         // Without a bound the tasks cannot be walked.
-        recordNotImported();
+        recordNotImported(uncounted.isEmpty() ? QStringLiteral("the tasks cannot be counted")
+                                              : uncounted);
         return;
     }
 
@@ -343,6 +434,8 @@ void Run::copyTasks(const TaskSteps& steps)
         m_task.reset();
         m_guard.step(steps.fetch, [&] { m_task = need(m_activeProject).tasksItem(t); });
         if (m_guard.test(steps.emptyTest, [&] { return m_task != nullptr; })) {
+            if (sheetFull(steps.cells[0]))
+                break;
             for (int column = 1; column <= columnCount(); ++column) {
                 m_guard.step(steps.cells[std::min(column, 4) - 1], [&] {
                     Value value = need(m_task).GetField(m_columns[std::size_t(column) - 1]);
@@ -360,12 +453,29 @@ void Run::copyTasks(const TaskSteps& steps)
     }
 }
 
-void Run::recordNotImported()
+bool Run::sheetFull(int step)
+{
+    if (m_sheetRows <= 0 || m_row <= m_sheetRows)
+        return false;
+    // Said once: every further cell would fail the same way, each with a box
+    // to click away. This file and all later ones are listed instead.
+    if (!m_sheetFull) {
+        m_sheetFull = true;
+        m_guard.report(QStringLiteral("The sheet is full: all its %1 rows are used, so the tasks "
+                                      "that follow cannot be written")
+                           .arg(m_sheetRows),
+                       step);
+        recordNotImported(kSheetFull);
+    }
+    return true;
+}
+
+void Run::recordNotImported(const QString& reason)
 {
     if (m_notImported.isEmpty())
         m_notImported += QStringLiteral("\r\nThese files could not be imported:");
     m_notImported += QStringLiteral("\r\n") + m_path;
-    m_outcome.notImported << m_path;
+    m_outcome.notImported.append(NotImported{m_path, reason});
 }
 
 void Run::closeProject(int step)

@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace taskgrid::convert {
@@ -81,6 +84,7 @@ public:
         const auto [row, column] = parseCellReference(reference);
         translated([&] { m_book->selectCell(m_id, row, column); });
     }
+    int rowsCount() override { return workbook::kMaxRows; }
 
     workbook::SheetId id() const { return m_id; }
     const Book& book() const { return m_book; }
@@ -123,24 +127,49 @@ private:
     Book m_book;
 };
 
+struct ApplicationState
+{
+    std::vector<Book> books;
+    std::size_t handedOver = 0; // books before this index were written already
+    std::map<const workbook::Workbook*, QString> files; // where the hand-over wrote each book
+};
+
 class NativeWorkbook : public Workbook
 {
 public:
-    explicit NativeWorkbook(Book book) : m_book(std::move(book)) {}
+    NativeWorkbook(Book book, std::shared_ptr<ApplicationState> state)
+        : m_book(std::move(book)), m_state(std::move(state))
+    {}
     std::shared_ptr<Sheet> ActiveSheet() override
     {
         return std::make_shared<NativeSheet>(m_book, m_book->activeSheet());
     }
     std::shared_ptr<Sheets> sheets() override { return std::make_shared<NativeSheets>(m_book); }
+    QString name() override
+    {
+        const QString file = savedAs();
+        if (file.isEmpty()) {
+            const auto it = std::find(m_state->books.begin(), m_state->books.end(), m_book);
+            return QStringLiteral("Book%1").arg(it - m_state->books.begin() + 1);
+        }
+        return QFileInfo(file).fileName();
+    }
+    QString path() override
+    {
+        const QString file = savedAs();
+        return file.isEmpty() ? QString()
+                              : QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    }
 
 private:
-    Book m_book;
-};
+    QString savedAs() const
+    {
+        const auto it = m_state->files.find(m_book.get());
+        return it == m_state->files.end() ? QString() : it->second;
+    }
 
-struct ApplicationState
-{
-    std::vector<Book> books;
-    std::size_t handedOver = 0; // books before this index were written already
+    Book m_book;
+    std::shared_ptr<ApplicationState> m_state;
 };
 
 class NativeWorkbooks : public Workbooks
@@ -154,8 +183,8 @@ public:
         if (index < 1 || index > count())
             throw app::Failure(workbook::kNoSuchSheet,
                                QStringLiteral("There is no workbook number %1").arg(index));
-        return std::make_shared<NativeWorkbook>(
-            m_state->books[static_cast<std::size_t>(index - 1)]);
+        return std::make_shared<NativeWorkbook>(m_state->books[static_cast<std::size_t>(index - 1)],
+                                                m_state);
     }
 
 private:
@@ -188,7 +217,12 @@ public:
         // Each workbook is handed over once, even when shown again.
         while (m_state->handedOver < m_state->books.size()) {
             const Book book = m_state->books[m_state->handedOver++];
-            handOver(*book);
+            const QString written = save(*book);
+            m_state->files[book.get()] = written;
+            if (m_factory.m_open && !m_factory.m_desktop.openUrl(QUrl::fromLocalFile(written)))
+                throw app::Failure(
+                    1004, QStringLiteral("The workbook was saved as %1 but could not be opened")
+                              .arg(written));
         }
     }
     QString defaultValue() override
@@ -197,7 +231,8 @@ public:
     }
 
 private:
-    void handOver(workbook::Workbook& book)
+    // Writes the book where the factory says; the path written.
+    QString save(workbook::Workbook& book)
     {
         workbook::OutputFiles& files =
             m_factory.m_files ? *m_factory.m_files : workbook::systemOutputFiles();
@@ -220,10 +255,7 @@ private:
             written = QFile::decodeName(QByteArray::fromStdString(path));
         }
         m_factory.m_written.append(written);
-        if (m_factory.m_open && !m_factory.m_desktop.openUrl(QUrl::fromLocalFile(written)))
-            throw app::Failure(
-                1004, QStringLiteral("The workbook was saved as %1 but could not be opened")
-                          .arg(written));
+        return written;
     }
 
     NativeSpreadsheetApplicationFactory& m_factory;

@@ -22,6 +22,7 @@ public:
     virtual void setCell(int row, int column, const Value& value) = 0;
     virtual void columnsAutoFit() = 0;                      // Columns.AutoFit
     virtual void rangeSelect(const QString& reference) = 0; // Range("A1").Select
+    virtual int rowsCount() = 0;                            // Rows.Count: rows a sheet holds
 };
 
 class Sheets
@@ -41,6 +42,10 @@ public:
     virtual ~Workbook() = default;
     virtual std::shared_ptr<Sheet> ActiveSheet() = 0;
     virtual std::shared_ptr<Sheets> sheets() = 0;
+    // Name and Path: the file name and its folder once the workbook is saved;
+    // an unsaved workbook has an empty path.
+    virtual QString name() = 0;
+    virtual QString path() = 0;
 };
 
 class Workbooks

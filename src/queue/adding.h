@@ -15,7 +15,11 @@ inline constexpr unsigned kOpenFileFlags =
     0x280201; // read-only box, several files, explorer, long names
 inline const QString kOpenFileTitle =
     QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files");
-inline const QString kOpenFileFilter = QStringLiteral("MS Project Files (*.mpp)|*.mpp|");
+// The design's filter first, then every format the readers take. Patterns
+// match in any letter case (the dialogs of Qt and Windows ignore it).
+inline const QString kOpenFileFilter =
+    QStringLiteral("MS Project Files (*.mpp)|*.mpp|"
+                   "All Project Files (*.mpp *.mpt *.xml *.mpx)|*.mpp;*.mpt;*.xml;*.mpx|");
 
 // The dialog's result for the chosen files, as Dialogs::openFile gives it:
 // "" for none, the full path for one, else the folder and the bare names

@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace taskgrid::queue {
 
 namespace {
@@ -50,24 +52,31 @@ void ListView1::setText(int position, const QString& text)
 
 void ListView1::append(const QString& text)
 {
-    auto* item = new QTreeWidgetItem(QStringList{text});
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    addTopLevelItem(item);
+    insert(count() + 1, text);
 }
 
 void ListView1::insert(int position, const QString& text)
 {
     if (position < 1 || position > count() + 1)
         invalidIndex();
+    const bool wasEmpty = count() == 0;
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     insertTopLevelItem(position - 1, item);
+    // As the list control of the design does: the first entry of an empty list
+    // becomes the current one, so Move Up and Move Down act at once.
+    if (wasEmpty)
+        select(position);
 }
 
 void ListView1::remove(int position)
 {
     itemAt1(position);
+    const bool wasCurrent = currentPosition() == position;
     delete takeTopLevelItem(position - 1);
+    // The neighbour takes over: the entry now at that place, or the new last.
+    if (wasCurrent && count() > 0)
+        select(std::min(position, count()));
 }
 
 void ListView1::clearAll()

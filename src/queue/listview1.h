@@ -5,7 +5,8 @@
 namespace taskgrid::queue {
 
 // The file queue: one text entry per queued path, positions 1-based from the
-// top, shown in queue order.
+// top, shown in queue order. The first entry added to an empty list becomes
+// the current one; removing the current entry makes a neighbour current.
 class ListView1 : public QTreeWidget
 {
     Q_OBJECT

@@ -46,13 +46,6 @@ std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t
     return c;
 }
 
-bool allowedInXml(char32_t c)
-{
-    if (c < 0x20)
-        return c == 0x09 || c == 0x0A || c == 0x0D;
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
 void append(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -70,6 +63,56 @@ void append(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+bool allowedInXml(char32_t c)
+{
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+bool allowedInCell(char32_t c)
+{
+    return (c > 0 && c < 0x20) || allowedInXml(c);
+}
+
+template <class Allowed> std::string cleaned(std::string_view text, Allowed allowed)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = 1;
+        const std::optional<char32_t> c = decode(text, i, length);
+        if (c && allowed(*c))
+            out.append(text.substr(i, length));
+        else
+            append(out, kReplacement);
+        i += length;
+    }
+    return out;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// True when the underscore at text[i] could be read as the start of an
+// escape: "_xHHHH" followed by "_", or by a control character, whose own
+// escape libxlsxwriter writes right after it. An upper-case X counts too:
+// escaping more than needed costs nothing, every reader decodes _x005F_.
+bool startsEscape(std::string_view text, std::size_t i)
+{
+    if (i + 6 >= text.size() || (text[i + 1] != 'x' && text[i + 1] != 'X'))
+        return false;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        if (!isHexDigit(text[k]))
+            return false;
+    }
+    const auto next = static_cast<unsigned char>(text[i + 6]);
+    return next == '_' || next < 0x20;
 }
 
 bool wide(char32_t c)
@@ -107,17 +150,25 @@ std::int64_t daysFromCivil(std::int64_t y, int m, int d)
 
 std::string cleanText(std::string_view text)
 {
+    return cleaned(text, allowedInXml);
+}
+
+std::string cellText(std::string_view text)
+{
+    return cleaned(text, allowedInCell);
+}
+
+std::string fileText(std::string_view text)
+{
+    if (text.find('_') == std::string_view::npos)
+        return std::string(text);
     std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 1;
-        const std::optional<char32_t> c = decode(text, i, length);
-        if (c && allowedInXml(*c))
-            out.append(text.substr(i, length));
+    out.reserve(text.size() + 7);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && startsEscape(text, i))
+            out += "_x005F_";
         else
-            append(out, kReplacement);
-        i += length;
+            out += text[i];
     }
     return out;
 }
@@ -127,6 +178,18 @@ std::size_t characterCount(std::string_view text)
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
         return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
     }));
+}
+
+std::size_t utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        // A lead byte starts one unit; a four-byte sequence needs a surrogate pair.
+        if ((b & 0xC0) != 0x80)
+            units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
 }
 
 std::optional<double> serialNumber(const DateTime& t)

@@ -182,9 +182,14 @@ void Workbook::setCell(SheetId id, int row, int column, const CellValue& value)
     checkCellAddress(row, column);
     Cell c{static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column), 0, 0};
     if (const auto* text = std::get_if<std::string>(&value)) {
-        const std::string clean = cleanText(*text);
-        if (characterCount(clean) > kMaxCellText)
+        const std::string clean = cellText(*text);
+        if (utf16Length(clean) > kMaxCellText)
             throw Error(kRefused, "Text longer than 32,767 characters cannot go into a cell");
+        // libxlsxwriter counts the characters of the text as the file stores it;
+        // refusing here keeps a save from failing on one cell.
+        if (clean.find('_') != std::string::npos && characterCount(fileText(clean)) > kMaxCellText)
+            throw Error(kRefused, "This text cannot go into a cell: with the escapes the file "
+                                  "needs for its underscores it is longer than 32,767 characters");
         c.kind = TextCell;
         c.payload = m_strings.intern(clean);
     } else if (const auto* number = std::get_if<double>(&value)) {

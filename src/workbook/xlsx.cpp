@@ -81,7 +81,12 @@ std::string Workbook::writeTemporary(const std::string& folder, OutputFiles& fil
                 lxw_error e = LXW_NO_ERROR;
                 if (c.kind == TextCell) {
                     const std::string& text = m_strings.at(static_cast<std::uint32_t>(c.payload));
-                    e = worksheet_write_string(ws, row, column, text.c_str(), nullptr);
+                    if (text.find('_') == std::string::npos) {
+                        e = worksheet_write_string(ws, row, column, text.c_str(), nullptr);
+                    } else {
+                        const std::string escaped = fileText(text);
+                        e = worksheet_write_string(ws, row, column, escaped.c_str(), nullptr);
+                    }
                 } else {
                     const CellValue v = valueOf(c);
                     if (const auto* t = std::get_if<DateTime>(&v))

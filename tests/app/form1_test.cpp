@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 using namespace taskgrid;
 using taskgrid::test::WindowTest;
@@ -55,7 +58,15 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
     app::Form1& w = window();
     EXPECT_EQ(w.size(), QSize(536, 430));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // What the window manager is told: one size, and no maximise button.
+    w.winId();
+    const QWindow* handle = w.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->minimumSize(), handle->maximumSize());
+    EXPECT_TRUE(handle->flags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(handle->flags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(handle->flags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(handle->flags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::white));
 
     for (const Control& c : controls) {
@@ -291,4 +302,69 @@ TEST_F(WindowTest, EveryButtonReachesItsCommand)
     click("PushButton6");
     EXPECT_EQ(w.list().count(), 0);
     EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// Right after adding files the first one is current, so the move buttons act
+// at once instead of reporting that nothing is current.
+TEST_F(WindowTest, MoveButtonsWorkRightAfterAddingFiles)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    auto click = [&](const char* name) {
+        w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
+    const QChar nul(0);
+    dialogs.answer(QStringLiteral("/plans") + nul + "a.mpp" + nul + "b.xml" + nul + "c.mpx");
+    click("PushButton1");
+    ASSERT_EQ(w.list().count(), 3);
+    EXPECT_EQ(w.list().currentPosition(), 1);
+
+    click("PushButton5");
+    EXPECT_EQ(w.list().text(1), QStringLiteral("/plans/b.xml"));
+    EXPECT_EQ(w.list().text(2), QStringLiteral("/plans/a.mpp"));
+    click("PushButton3");
+    EXPECT_EQ(w.list().text(1), QStringLiteral("/plans/a.mpp"));
+    EXPECT_TRUE(reports().empty());
+}
+
+// After the hand-over the bar names the workbook and its folder, shortened
+// in the middle when the bar is too narrow for it.
+TEST_F(WindowTest, TheBarSaysWhereTheWorkbookWasSaved)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    QTemporaryDir plans;
+    const QString plan = plans.filePath(QStringLiteral("plan.xml"));
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Project><Tasks><Task><ID>1</ID><Name>Design</Name></Task></Tasks></Project>");
+    file.close();
+    w.list().append(plan);
+    w.list().append(plans.filePath(QStringLiteral("missing.mpp")));
+
+    w.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
+
+    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    const QString saved = outputDir.filePath(QStringLiteral("Book1.xlsx"));
+    EXPECT_EQ(bar->text(), QStringLiteral("Saved: Book1.xlsx in ") + outputDir.path());
+    ASSERT_FALSE(dialogs.calls.empty());
+    const test::DialogCall& done = dialogs.calls.back();
+    EXPECT_TRUE(done.text.startsWith(QStringLiteral("Done.")));
+    EXPECT_EQ(done.details.split(QLatin1Char('\n')),
+              QStringList({QStringLiteral("Saved: ") + saved,
+                           plans.filePath(QStringLiteral("missing.mpp")) +
+                               QStringLiteral(": file not found or not readable")}));
+
+    const QString deep = QStringLiteral("Saved: Book1.xlsx in /home/user") +
+                         QString(QStringLiteral("/a rather deep folder")).repeated(8);
+    bar->setText(deep);
+    const QString shown = bar->shownText();
+    EXPECT_NE(shown, deep);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Saved: Book1.xlsx")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("deep folder")));
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->contentsRect().width());
+    EXPECT_EQ(bar->toolTip(), deep);
+    bar->setText(QStringLiteral("Progress Bar"));
+    EXPECT_EQ(bar->shownText(), QStringLiteral("Progress Bar"));
+    EXPECT_TRUE(bar->toolTip().isEmpty());
 }

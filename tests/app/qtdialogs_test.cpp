@@ -1,11 +1,18 @@
 #include "app/failure.h"
 #include "app/ui/apptitle.h"
+#include "app/ui/messagedialog.h"
 #include "app/ui/qtdialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
-#include <QMessageBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -25,7 +32,8 @@ TEST(QtDialogs, FolderResultKeepsOnlyTheRootsSeparator)
 namespace {
 
 // Answers the next modal dialog once it shows: inspects it, then presses the
-// button with the given text (or rejects it when the text is empty).
+// button with the given text, or the Enter key for "Enter" (or rejects it
+// when the text is empty).
 void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& press)
 {
     auto* timer = new QTimer;
@@ -39,6 +47,11 @@ void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& pres
         inspect(modal);
         if (press.isEmpty()) {
             QMetaObject::invokeMethod(modal, "reject");
+            return;
+        }
+        if (press == QStringLiteral("Enter")) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &enter);
             return;
         }
         for (auto* button : modal->findChildren<QAbstractButton*>()) {
@@ -62,32 +75,89 @@ TEST(QtDialogs, MessageBoxShowsTheAskedBox)
 
     answerNextDialog(
         [](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
+            auto* box = qobject_cast<app::MessageDialog*>(w);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Application Error"));
             EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            // Plain text: markup is shown as it is.
             EXPECT_EQ(box->text(), QStringLiteral("Bad <b>file</b>\nat line 5\n\nPlease"));
-            EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            EXPECT_EQ(box->buttons().size(), 1);
+            EXPECT_EQ(box->findChild<QTextEdit*>(QStringLiteral("messageText"))->toPlainText(),
+                      box->text());
+            EXPECT_EQ(box->buttons(), QDialogButtonBox::Ok);
+            EXPECT_TRUE(box->findChild<QPushButton*>(QStringLiteral("detailsButton"))->isHidden());
         },
         QStringLiteral("OK"));
     EXPECT_EQ(dialogs.messageBox(QStringLiteral("Bad <b>file</b>\r\nat line 5\r\rPlease"), 48,
                                  QStringLiteral("Application Error")),
               app::AnswerOk);
 
-    for (const char* press : {"Yes", "No"}) {
+    // A question answers with the button pressed, Enter with Yes; closing it answers No.
+    for (const char* press : {"Yes", "No", "", "Enter"}) {
         answerNextDialog(
             [](QWidget* w) {
-                auto* box = qobject_cast<QMessageBox*>(w);
+                auto* box = qobject_cast<app::MessageDialog*>(w);
                 ASSERT_NE(box, nullptr);
                 EXPECT_EQ(box->windowTitle(), QStringLiteral("Taskgrid")); // no title given
                 EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-                EXPECT_EQ(box->buttons().size(), 2);
+                EXPECT_EQ(box->buttons(), QDialogButtonBox::Yes | QDialogButtonBox::No);
             },
             QString::fromLatin1(press));
+        const QByteArray pressed(press);
         EXPECT_EQ(dialogs.messageBox(QStringLiteral("Go on?"), app::YesNo),
-                  QByteArray(press) == "Yes" ? app::AnswerYes : app::AnswerNo);
+                  pressed == "Yes" || pressed == "Enter" ? app::AnswerYes : app::AnswerNo)
+            << press;
     }
+}
+
+// The run's "Done." box after 200 files failed: the box, its OK button and
+// its opened details all stay within the screen; the text scrolls instead.
+TEST(QtDialogs, ALongMessageScrollsInsideABoxThatFitsTheScreen)
+{
+    app::QtDialogs dialogs;
+    QString text = QStringLiteral("Done.\r\nThese files could not be imported:");
+    QStringList details;
+    for (int i = 1; i <= 200; ++i) {
+        const QString path = QStringLiteral("/home/user/plans/site %1/schedule.mpp").arg(i);
+        text += QStringLiteral("\r\n") + path;
+        details << path + QStringLiteral(": damaged file");
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto onScreen = [&](QWidget* widget) {
+        return screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    };
+
+    answerNextDialog(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<app::MessageDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(),
+                      QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_EQ(box->details(), details.join(QLatin1Char('\n')));
+            auto* ok = box->findChildren<QPushButton*>().value(0);
+            for (auto* b : box->findChildren<QPushButton*>()) {
+                if (b->text().remove(QLatin1Char('&')) == QStringLiteral("OK"))
+                    ok = b;
+            }
+            auto* shownText = box->findChild<QTextEdit*>(QStringLiteral("messageText"));
+            auto* detailsArea = box->findChild<QPlainTextEdit*>(QStringLiteral("messageDetails"));
+            auto* detailsButton = box->findChild<QPushButton*>(QStringLiteral("detailsButton"));
+            for (const bool opened : {false, true}) {
+                SCOPED_TRACE(opened ? "details opened" : "details closed");
+                if (opened)
+                    detailsButton->click();
+                EXPECT_EQ(detailsArea->isVisible(), opened);
+                EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                    << box->frameGeometry().height() << " pixels high";
+                EXPECT_TRUE(onScreen(ok));
+                EXPECT_TRUE(onScreen(shownText));
+                EXPECT_TRUE(shownText->verticalScrollBar()->isVisible());
+                EXPECT_GT(shownText->verticalScrollBar()->maximum(), 0);
+            }
+            EXPECT_TRUE(onScreen(detailsArea));
+        },
+        QStringLiteral("OK"));
+    EXPECT_EQ(dialogs.messageBox(text, app::OkOnly, QString(), details.join(QLatin1Char('\n'))),
+              app::AnswerOk);
 }
 
 TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel)

@@ -236,6 +236,28 @@ TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
     }
 }
 
+// The list comes from the run's outcome, one line per file: a name with a
+// line break is one file with its reason, not two made-up ones.
+TEST_F(Converter, AFileNameWithALineBreakIsListedOnceWithItsReason)
+{
+    const std::string a = plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    const std::string broken = file("two\nlines.mpp");
+    writeFile(broken, "not a schedule at all");
+
+    const Result r = convert({"-o", file("out.xlsx"), broken, a});
+
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    EXPECT_EQ(r.out, file("out.xlsx") + "\n");
+    const std::string line =
+        "taskgrid-convert: not imported: " + file("two\\nlines.mpp") + ": not a schedule file\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    std::size_t listed = 0;
+    for (std::size_t at = r.err.find("not imported: "); at != std::string::npos;
+         at = r.err.find("not imported: ", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 1u) << r.err;
+}
+
 TEST_F(Converter, AnOutputFileIsReplacedOnlyWithOverwrite)
 {
     const std::string a = plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});

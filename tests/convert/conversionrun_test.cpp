@@ -162,10 +162,19 @@ TEST_F(ConversionRun, ProjectCallsOfBothModesFollowEachFilesPath)
 
         EXPECT_THAT(rec.only("proj"), ElementsAreArray(expected));
         EXPECT_THAT(reportedSteps(), ElementsAre());
-        EXPECT_THAT(outcome.notImported, ElementsAre("b.mpp", "c.mpp", "d.mpp"));
+        // Each file with its reason: what the open said, or what the run found.
+        const std::vector<convert::NotImported> listed = {
+            {"b.mpp", "cannot open"},
+            {"c.mpp", "no project is open after opening the file"},
+            {"d.mpp", "no project is active after opening the file"}};
+        EXPECT_THAT(outcome.notImported, ElementsAreArray(listed));
         EXPECT_THAT(messages(),
                     ElementsAre(QStringLiteral("Done.\r\nThese files could not be imported:\r\n"
                                                "b.mpp\r\nc.mpp\r\nd.mpp")));
+        EXPECT_EQ(dialogs.calls.back().details,
+                  QStringLiteral("b.mpp: cannot open\n"
+                                 "c.mpp: no project is open after opening the file\n"
+                                 "d.mpp: no project is active after opening the file"));
     }
 }
 
@@ -325,6 +334,80 @@ TEST_F(ConversionRun, MultiSheetModeWithNoFileOpenedKeepsTheThirdTemporarySheet)
     EXPECT_THAT(reportedSteps(), ElementsAre());
     EXPECT_THAT(messages(), ElementsAre(QStringLiteral(
                                 "Done.\r\nThese files could not be imported:\r\na.mpp\r\nb.mpp")));
+}
+
+// One sheet of five rows: the header and four tasks. The file whose task
+// finds no row, and every file after it, is listed; the full sheet is said once.
+TEST_F(ConversionRun, AFullSheetIsReportedOnceAndTheRemainingFilesAreListed)
+{
+    add(QStringLiteral("a.mpp"), fileOf({task("A1"), task("A2"), std::nullopt, task("A3")}));
+    add(QStringLiteral("b.mpp"), fileOf({task("B1"), task("B2"), task("B3")}));
+    add(QStringLiteral("c.mpp"), fileOf({task("C1")}));
+    add(QStringLiteral("d.mpp"), opening(1004));
+    spreadsheets.rowLimit = 5;
+
+    const RunOutcome outcome = run();
+
+    EXPECT_THAT(FakeBook::rows(sheet("Sheet1")),
+                ElementsAre(header(), row("A1"), row("A2"), row("A3"), row("B1")));
+    ASSERT_THAT(reportedSteps(), ElementsAre(160));
+    EXPECT_TRUE(dialogs.calls[0].text.startsWith(QStringLiteral("The sheet is full")))
+        << dialogs.calls[0].text.toStdString();
+    const std::vector<convert::NotImported> listed = {{"b.mpp", "the sheet is full"},
+                                                      {"c.mpp", "the sheet is full"},
+                                                      {"d.mpp", "the sheet is full"}};
+    EXPECT_THAT(outcome.notImported, ElementsAreArray(listed));
+    EXPECT_EQ(messages().back(), QStringLiteral("Done.\r\nThese files could not be imported:\r\n"
+                                                "b.mpp\r\nc.mpp\r\nd.mpp"));
+    // Nothing more is written, and the files after the full sheet are not even opened.
+    for (const std::string& e : rec.only("xl"))
+        EXPECT_EQ(e.rfind("Cells(6,", 0), std::string::npos) << e;
+    EXPECT_FALSE(called("proj:FileOpen(c.mpp,ReadOnly)"));
+    EXPECT_FALSE(called("proj:FileOpen(d.mpp,ReadOnly)"));
+    EXPECT_TRUE(book().visible);
+    EXPECT_THAT(rec.only("view"), testing::Contains("text=Processing: d.mpp"));
+}
+
+// After the hand-over the bar says where the workbook went, and the details
+// of the "Done." box give its full path before the files not imported.
+TEST_F(ConversionRun, TheSavedWorkbookIsNamedInTheBarAndInTheDetails)
+{
+    const QString sep = QDir::separator();
+    struct Case
+    {
+        QString folder;
+        QString text;
+    };
+    const Case cases[] = {
+        {QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Documents/Taskgrid")),
+         QStringLiteral("Saved: Book1.xlsx in ~") + sep + "Documents" + sep + "Taskgrid"},
+        {sep + QStringLiteral("srv") + sep + "out",
+         "Saved: Book1.xlsx in " + sep + "srv" + sep + "out"},
+        {QString(), QStringLiteral("Progress Bar")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Recorder r;
+        RecordingView v(r);
+        FakeProjectFactory p(r);
+        FakeSpreadsheetFactory s(r);
+        ScriptedDialogs d;
+        s.savesIn = c.folder;
+        v.queue << QStringLiteral("a.mpp") << QStringLiteral("b.mpp");
+        p.files[QStringLiteral("a.mpp")] = fileOf({task("A1")});
+        p.files[QStringLiteral("b.mpp")] = opening(1004);
+
+        const RunOutcome outcome = convert::PushButton2_Click(v, d, p, s);
+
+        const std::vector<std::string> view = r.only("view");
+        EXPECT_EQ(view.back(), "text=" + c.text.toStdString());
+        const QString saved = c.folder.isEmpty() ? QString() : c.folder + sep + "Book1.xlsx";
+        EXPECT_EQ(outcome.savedAs, saved);
+        EXPECT_EQ(d.calls.back().text,
+                  QStringLiteral("Done.\r\nThese files could not be imported:\r\nb.mpp"));
+        EXPECT_EQ(d.calls.back().details,
+                  (saved.isEmpty() ? QString() : "Saved: " + saved + "\n") + "b.mpp: cannot open");
+    }
 }
 
 // ---- failure rules ----------------------------------------------------------
@@ -555,7 +638,10 @@ TEST_F(ConversionRun, FailureRulesReportAndGoOn)
         EXPECT_THAT(steps, ElementsAreArray(c.steps));
         EXPECT_EQ(outcome.ending, RunOutcome::Ending::Done);
         EXPECT_EQ(plain.back().startsWith(QStringLiteral("Done.")), true);
-        EXPECT_EQ(outcome.notImported, c.listed ? QStringList{"a.mpp"} : QStringList{});
+        QStringList listed;
+        for (const convert::NotImported& file : outcome.notImported)
+            listed << file.path;
+        EXPECT_EQ(listed, c.listed ? QStringList{"a.mpp"} : QStringList{});
 
         std::vector<std::string> names;
         for (const auto& sh : s.books.at(0)->sheets) {

@@ -265,7 +265,12 @@ TEST(NativeProject, TheRunOverRealFilesWritesRowsAndListsWhatCannotBeRead)
     const convert::RunOutcome outcome =
         convert::PushButton2_Click(view, dialogs, projects, spreadsheets);
 
-    EXPECT_THAT(outcome.notImported, ::testing::ElementsAre(notes, missing));
+    // Each with the reason the reader gave.
+    EXPECT_THAT(
+        outcome.notImported,
+        ::testing::ElementsAre(
+            convert::NotImported{notes, QStringLiteral("not a schedule file")},
+            convert::NotImported{missing, QStringLiteral("file not found or not readable")}));
     EXPECT_THAT(dialogs.messages(),
                 ::testing::ElementsAre(QStringLiteral("Done.\r\nThese files could not be "
                                                       "imported:\r\n") +

@@ -5,6 +5,7 @@
 // project, spreadsheet and view calls, and can make any call fail.
 
 #include "app/failure.h"
+#include "convert/conversionrun.h"
 #include "convert/projectapp.h"
 #include "convert/runview.h"
 #include "convert/spreadsheetapp.h"
@@ -26,6 +27,13 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+namespace taskgrid::convert {
+inline void PrintTo(const NotImported& file, std::ostream* os)
+{
+    *os << file.line().toStdString();
+}
+} // namespace taskgrid::convert
 
 namespace taskgrid::test {
 
@@ -267,6 +275,8 @@ struct FakeBook
     std::shared_ptr<SheetData> active;
     std::shared_ptr<SheetData> selected;
     int nextNumber = 1;
+    int rowLimit = 1048576; // rows a sheet holds
+    QString path;           // the folder it was saved in; empty while unsaved
     bool alerts = true;
     bool visible = false;
     int confirmationsAsked = 0;
@@ -337,6 +347,7 @@ public:
     {
         m_r.call("xl", "Cells",
                  "(" + std::to_string(row) + "," + std::to_string(column) + ")=" + show(value));
+        checkRow(row);
         m_d->cells[{row, column}] = value;
     }
     void columnsAutoFit() override
@@ -348,6 +359,17 @@ public:
     {
         m_r.call("xl", "Range.Select", "(" + reference.toStdString() + ")");
         m_d->selectedRange = reference.toStdString();
+    }
+    int rowsCount() override
+    {
+        m_r.call("xl", "Rows.count");
+        return m_b.rowLimit;
+    }
+    // Cells past the last row fail as a spreadsheet's do.
+    void checkRow(int row) const
+    {
+        if (row > m_b.rowLimit)
+            throw app::Failure(1004, QStringLiteral("Application-defined or object-defined error"));
     }
 
 private:
@@ -408,6 +430,16 @@ public:
     {
         return std::make_shared<FakeSheets>(m_r, m_b);
     }
+    QString name() override
+    {
+        m_r.call("xl", "Workbook.Name");
+        return QStringLiteral("Book1.xlsx");
+    }
+    QString path() override
+    {
+        m_r.call("xl", "Workbook.Path");
+        return m_b.path;
+    }
 
 private:
     Recorder& m_r;
@@ -417,13 +449,14 @@ private:
 class FakeWorkbooks : public convert::Workbooks
 {
 public:
-    FakeWorkbooks(Recorder& r, std::vector<std::shared_ptr<FakeBook>>& books)
-        : m_r(r), m_books(books)
+    FakeWorkbooks(Recorder& r, std::vector<std::shared_ptr<FakeBook>>& books, int rowLimit)
+        : m_r(r), m_books(books), m_rowLimit(rowLimit)
     {}
     void add() override
     {
         m_r.call("xl", "Workbooks.add");
         auto b = std::make_shared<FakeBook>();
+        b->rowLimit = m_rowLimit;
         for (int i = 0; i < 3; ++i)
             b->sheets.push_back(b->addSheet());
         b->active = b->sheets.front();
@@ -444,18 +477,20 @@ public:
 private:
     Recorder& m_r;
     std::vector<std::shared_ptr<FakeBook>>& m_books;
+    int m_rowLimit;
 };
 
 class FakeSpreadsheetApplication : public convert::SpreadsheetApplication
 {
 public:
     FakeSpreadsheetApplication(Recorder& r, std::vector<std::shared_ptr<FakeBook>>& books,
-                               QString defaultValue)
-        : m_r(r), m_books(books), m_default(std::move(defaultValue))
+                               QString defaultValue, QString savesIn = {}, int rowLimit = 1048576)
+        : m_r(r), m_books(books), m_default(std::move(defaultValue)), m_savesIn(std::move(savesIn)),
+          m_rowLimit(rowLimit)
     {}
     std::shared_ptr<convert::Workbooks> workbooks() override
     {
-        return std::make_shared<FakeWorkbooks>(m_r, m_books);
+        return std::make_shared<FakeWorkbooks>(m_r, m_books, m_rowLimit);
     }
     void setDisplayAlerts(bool on) override
     {
@@ -466,8 +501,11 @@ public:
     void setVisible(bool visible) override
     {
         m_r.call("xl", visible ? "Visible=True" : "Visible=False");
-        for (auto& b : m_books)
+        for (auto& b : m_books) {
             b->visible = visible;
+            if (visible)
+                b->path = m_savesIn;
+        }
     }
     QString defaultValue() override
     {
@@ -479,6 +517,8 @@ private:
     Recorder& m_r;
     std::vector<std::shared_ptr<FakeBook>>& m_books;
     QString m_default;
+    QString m_savesIn;
+    int m_rowLimit;
 };
 
 class FakeSpreadsheetFactory : public convert::SpreadsheetApplicationFactory
@@ -489,8 +529,8 @@ public:
     std::unique_ptr<convert::SpreadsheetApplication> create() override
     {
         m_r.call("xl", "create");
-        return std::make_unique<FakeSpreadsheetApplication>(m_r, books,
-                                                            QStringLiteral("Microsoft Excel"));
+        return std::make_unique<FakeSpreadsheetApplication>(
+            m_r, books, QStringLiteral("Microsoft Excel"), savesIn, rowLimit);
     }
     std::unique_ptr<convert::SpreadsheetApplication> attachRunning() override
     {
@@ -502,6 +542,10 @@ public:
 
     // The default value of a running spreadsheet application, if one runs.
     std::optional<QString> running;
+    // Where showing a workbook saves it, as the native hand-over does; empty: nowhere.
+    QString savesIn;
+    // Rows a sheet of the workbooks holds.
+    int rowLimit = 1048576;
     std::vector<std::shared_ptr<FakeBook>> books;
 
 private:

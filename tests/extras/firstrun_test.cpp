@@ -64,7 +64,8 @@ TEST(FirstRun, SamplesConvertWithNothingButDone)
             convert::PushButton2_Click(view, dialogs, projects, sheets);
 
         EXPECT_EQ(outcome.ending, convert::RunOutcome::Ending::Done);
-        EXPECT_TRUE(outcome.notImported.isEmpty()) << outcome.notImported.join(u'\n').toStdString();
+        for (const convert::NotImported& file : outcome.notImported)
+            ADD_FAILURE() << "not imported: " << file.line().toStdString();
         const std::vector<QString> messages = dialogs.messages();
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[1], QStringLiteral("Done."));

@@ -61,7 +61,8 @@ TEST(PushButton1, QueuesWhatTheDialogReturns)
         ASSERT_EQ(w.dialogs.openFileRequests.size(), 1u);
         const app::OpenFileRequest& r = w.dialogs.openFileRequests[0];
         EXPECT_EQ(r.title, "Add File(s) - Use Ctrl & Shift to select multiple files");
-        EXPECT_EQ(r.filter, "MS Project Files (*.mpp)|*.mpp|");
+        EXPECT_EQ(r.filter, "MS Project Files (*.mpp)|*.mpp|All Project Files (*.mpp *.mpt "
+                            "*.xml *.mpx)|*.mpp;*.mpt;*.xml;*.mpx|");
         EXPECT_EQ(r.flags, 2621953u);
         EXPECT_EQ(r.bufferSize, 30000);
     }
@@ -124,8 +125,10 @@ TEST(OpenFileResult, JoinsTheChoiceInTheDialogsForm)
 
 TEST(OpenFileResult, NameFiltersForTheQtDialog)
 {
-    EXPECT_EQ(queue::openFileNameFilters("MS Project Files (*.mpp)|*.mpp|"),
-              QStringList{"MS Project Files (*.mpp)"});
+    // The design's filter stays first; the second takes the shipped .xml and .mpx samples.
+    EXPECT_EQ(
+        queue::openFileNameFilters(queue::kOpenFileFilter),
+        QStringList({"MS Project Files (*.mpp)", "All Project Files (*.mpp *.mpt *.xml *.mpx)"}));
     EXPECT_EQ(queue::openFileNameFilters("Plans|*.mpp;*.xml|All|*.*"),
               QStringList({"Plans (*.mpp *.xml)", "All (*.*)"}));
 }

@@ -180,6 +180,46 @@ TEST_F(Reorder, EntriesWithoutACurrentEntryStayIntact)
     }
 }
 
+// As the design's list control does: the first entry of an empty list
+// becomes current, and removing the current entry makes a neighbour current.
+TEST_F(Reorder, TheListKeepsACurrentEntryWhileItHasEntries)
+{
+    fill({"A", "B", "C"});
+    EXPECT_EQ(list->currentPosition(), 1);
+    run(Command::MoveDown);
+    EXPECT_EQ(texts(), (QStringList{"B", "A", "C"}));
+
+    struct Case
+    {
+        int current;
+        QStringList after;
+        int next; // the current position afterwards, 0 for none
+    };
+    const Case cases[] = {
+        {2, {"A", "C"}, 2},
+        {3, {"A", "B"}, 2},
+        {1, {"B", "C"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        fill({"A", "B", "C"});
+        list->select(c.current);
+        run(Command::DeleteKey);
+        EXPECT_EQ(texts(), c.after);
+        EXPECT_EQ(list->currentPosition(), c.next);
+        EXPECT_EQ(list->selectedItems().size(), 1);
+    }
+    fill({"A"});
+    run(Command::DeleteKey);
+    EXPECT_EQ(list->currentPosition(), 0);
+    // Adding to a list that has entries leaves the current one where it is.
+    fill({"A", "B"});
+    list->select(2);
+    list->append(QStringLiteral("C"));
+    EXPECT_EQ(list->currentPosition(), 2);
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
 TEST_F(Reorder, ClearListEmptiesTheQueueWithoutAsking)
 {
     fill({"A", "B", "C"});

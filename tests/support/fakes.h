@@ -29,6 +29,7 @@ struct DialogCall
     int style = 0;   // message style
     QString title;   // message / prompt title
     QString initial; // input default, folder start
+    QString details; // message details area
 };
 
 // Replays scripted answers in order and records every call. A call with no
@@ -56,9 +57,10 @@ public:
     // Message boxes with a single OK button need no scripted answer.
     void setAutoOk(bool on) { m_autoOk = on; }
 
-    int messageBox(const QString& text, int style, const QString& title) override
+    int messageBox(const QString& text, int style, const QString& title,
+                   const QString& details) override
     {
-        calls.push_back({DialogCall::Message, text, style, title, {}});
+        calls.push_back({DialogCall::Message, text, style, title, {}, details});
         // An OK-only box takes a scripted answer only when one is next in line,
         // so error reports can come between the prompts of a command.
         if (m_autoOk && (style & 7) == app::OkOnly &&
@@ -69,18 +71,18 @@ public:
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override
     {
-        calls.push_back({DialogCall::Input, prompt, 0, title, defaultText});
+        calls.push_back({DialogCall::Input, prompt, 0, title, defaultText, {}});
         return std::get<QString>(next(prompt));
     }
     QString openFile(const app::OpenFileRequest& request) override
     {
-        calls.push_back({DialogCall::OpenFile, request.title, 0, request.filter, {}});
+        calls.push_back({DialogCall::OpenFile, request.title, 0, request.filter, {}, {}});
         openFileRequests.push_back(request);
         return std::get<QString>(next(request.title));
     }
     QString browseForFolder(const QString& title, const QString& startFolder) override
     {
-        calls.push_back({DialogCall::Folder, title, 0, {}, startFolder});
+        calls.push_back({DialogCall::Folder, title, 0, {}, startFolder, {}});
         return std::get<QString>(next(title));
     }
 

@@ -133,8 +133,14 @@ TEST(NativeSpreadsheet, RefusedOperationsFailWithANumber)
 TEST(NativeSpreadsheet, MakingItVisibleWritesTheNextFreeBookAndOpensIt)
 {
     Fixture f;
-    headerOnlyRun(f.factory)->setVisible(true);
+    const auto first = headerOnlyRun(f.factory);
+    const auto book = first->workbooks()->item(1);
+    EXPECT_EQ(book->path(), QString()); // unsaved
+    first->setVisible(true);
     const QString book1 = f.folder + QStringLiteral("/Book1.xlsx");
+    // Name and Path say where it went.
+    EXPECT_EQ(book->name(), QStringLiteral("Book1.xlsx"));
+    EXPECT_EQ(book->path(), QDir::toNativeSeparators(f.folder));
     ASSERT_EQ(f.factory.writtenFiles(), QStringList{book1});
     ASSERT_EQ(f.desktop.opened.size(), 1u);
     EXPECT_EQ(f.desktop.opened[0], QUrl::fromLocalFile(book1));
@@ -186,14 +192,16 @@ TEST(NativeSpreadsheet, AFailedHandOverIsReportedAndLeavesNothing)
         Fixture f;
         f.desktop.result = false;
         app::Failure failure(0, {});
+        const auto run = headerOnlyRun(f.factory);
         try {
-            headerOnlyRun(f.factory)->setVisible(true);
+            run->setVisible(true);
         } catch (const app::Failure& e) {
             failure = e;
         }
         EXPECT_EQ(failure.number(), 1004);
         EXPECT_TRUE(failure.description().contains(f.folder + QStringLiteral("/Book1.xlsx")));
         EXPECT_TRUE(QFile::exists(f.folder + QStringLiteral("/Book1.xlsx")));
+        EXPECT_EQ(run->workbooks()->item(1)->path(), QDir::toNativeSeparators(f.folder));
     }
 }
 

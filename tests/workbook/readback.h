@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading written workbooks back with real spreadsheet readers: openpyxl
-// through tests/workbook/xlsxdump.py, and LibreOffice where it is installed.
+// through tests/workbook/xlsxdump.py, and LibreOffice's CSV export.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +52,76 @@ inline std::optional<std::string> dumpXlsx(const std::string& python, const std:
 {
     return runCommand(python + " " + quoteArg(TASKGRID_SOURCE_DIR "/tests/workbook/xlsxdump.py") +
                       " " + quoteArg(path) + " 2>&1");
+}
+
+// LibreOffice's program, when it is installed (scripts/deps installs it).
+inline std::optional<std::string> libreOffice()
+{
+    for (const char* candidate : {"soffice", "libreoffice"}) {
+        if (runCommand(std::string("command -v ") + candidate + " >/dev/null 2>&1"))
+            return std::string(candidate);
+    }
+    return std::nullopt;
+}
+
+// Converts every sheet of each workbook to CSV with one LibreOffice run:
+// "<outFolder>/<name>-<sheet>.csv", UTF-8, values as stored (not as
+// formatted), dates in the C locale's form MM/DD/YYYY HH:MM:SS, formula
+// results rather than formulas. The profile folder is the run's own, so runs
+// side by side do not meet. False when LibreOffice failed.
+inline bool convertToCsv(const std::string& office, const std::vector<std::string>& workbooks,
+                         const std::string& outFolder, const std::string& profileFolder)
+{
+    std::string command = "LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= " + office +
+                          " -env:UserInstallation=" + quoteArg("file://" + profileFolder) +
+                          " --headless --convert-to " +
+                          quoteArg("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,"
+                                   "false,false,false,-1") +
+                          " --outdir " + quoteArg(outFolder);
+    for (const std::string& w : workbooks)
+        command += " " + quoteArg(w);
+    return runCommand(command + " >/dev/null 2>&1").has_value();
+}
+
+// The records of a CSV text: fields split at commas, quoted fields unquoted
+// (line breaks inside them kept), trailing empty fields dropped.
+inline std::vector<std::vector<std::string>> parseCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::string field;
+    bool quoted = false;
+    const auto endRecord = [&] {
+        record.push_back(field);
+        field.clear();
+        while (!record.empty() && record.back().empty())
+            record.pop_back();
+        records.push_back(record);
+        record.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            record.push_back(field);
+            field.clear();
+        } else if (c == '\n') {
+            endRecord();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.empty() || !record.empty())
+        endRecord();
+    return records;
 }
 
 // A fresh, empty folder removed at the end of the test.

@@ -205,6 +205,29 @@ TEST(WorkbookCells, DamagedTextIsStoredAsValidUtf8)
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanText(c.in), c.out);
+    // In a cell the control characters stay: the file escapes them. NUL cannot.
+    EXPECT_EQ(cellText(std::string("nul \0 bell \a esc \x1B", 18)),
+              "nul \xEF\xBF\xBD bell \a esc \x1B");
+}
+
+TEST(WorkbookCells, UnderscoresThatWouldReadAsEscapesAreEscaped)
+{
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain_name", "plain_name"},
+        {"_x0041_", "_x005F_x0041_"},
+        {"__x00ff_", "__x005F_x00ff_"},
+        {"_X12aB_", "_x005F_X12aB_"},
+        {"_x0041\x01", "_x005F_x0041\x01"}, // the control character's escape closes it
+        {"_x0041", "_x0041"},
+        {"_x004G_", "_x004G_"},
+        {"_x0041 _", "_x0041 _"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileText(c.in), c.out) << c.in;
 }
 
 TEST(WorkbookCells, SerialNumbersFollowTheSpreadsheetCalendar)

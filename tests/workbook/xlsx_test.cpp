@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace taskgrid::workbook;
@@ -213,31 +214,101 @@ TEST_F(XlsxReadBack, DamagedAndSpecialTextsStayReadable)
     EXPECT_NE(out.find("selection A2"), std::string::npos) << out;
 }
 
-TEST_F(XlsxReadBack, LibreOfficeOpensTheWorkbook)
+std::string repeated(const std::string& text, std::size_t times)
 {
-    std::string office;
-    for (const char* candidate : {"libreoffice", "soffice"}) {
-        if (taskgrid::test::runCommand(std::string("command -v ") + candidate + " >/dev/null"))
-            office = candidate;
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Each text is written to a cell of its own (or refused) and read back by
+// LibreOffice, which decodes the file's _xHHHH_ escapes as a spreadsheet does.
+TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
+{
+    const auto office = taskgrid::test::libreOffice();
+    if (!office)
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/deps installs it)";
+    const std::string emoji = "\xF0\x9F\x98\x80"; // beyond U+FFFF: two UTF-16 units
+    const struct
+    {
+        std::string text;
+        std::optional<std::string> readBack; // nothing: the cell refuses the text
+    } cases[] = {
+        {"_x0041_ and more", "_x0041_ and more"},
+        {"_x005F_", "_x005F_"},
+        {"_X0041_ in upper case", "_X0041_ in upper case"},
+        {"a_x0001_b_x001F_", "a_x0001_b_x001F_"},
+        // The control character's own escape starts right after the digits.
+        {"_x0041\x01next", "_x0041\x01next"},
+        {"bell \x07 escape \x1B unit \x1F soh \x01", "bell \x07 escape \x1B unit \x1F soh \x01"},
+        {"tab\tand\nline", "tab\tand\nline"},
+        {"return\rhere", "return\rhere"},
+        {"=1+2", "=1+2"},
+        {"+3*2", "+3*2"},
+        {"-4-1", "-4-1"},
+        {"@SUM(1,2)", "@SUM(1,2)"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA " + emoji,
+         "\xE6\x97\xA5\xE6\x9C\xAC \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA " + emoji},
+        {std::string(kMaxCellText, 'x'), std::string(kMaxCellText, 'x')},
+        {repeated(emoji, 16383) + "x", repeated(emoji, 16383) + "x"},
+        {std::string(kMaxCellText + 1, 'x'), std::nullopt},
+        {repeated(emoji, 16384), std::nullopt},
+        // 32,767 characters, but each underscore needs an escape in the file.
+        {repeated("_x0041_", 4681), std::nullopt},
+    };
+
+    Workbook wb;
+    const SheetId s = wb.activeSheet();
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        const int row = static_cast<int>(expected.size()) + 1;
+        try {
+            wb.setCell(s, row, 1, c.text);
+            EXPECT_TRUE(c.readBack) << "stored: " << c.text.substr(0, 40);
+            expected.push_back(c.readBack.value_or(""));
+        } catch (const Error& e) {
+            EXPECT_FALSE(c.readBack) << "refused: " << c.text.substr(0, 40) << ": " << e.what();
+            EXPECT_EQ(e.number(), kRefused);
+        }
     }
-    if (office.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder folder;
+    const std::string path = folder.file("texts.xlsx");
+    wb.save(path);
+    ASSERT_TRUE(
+        taskgrid::test::convertToCsv(*office, {path}, folder.path(), folder.file("profile")));
+    std::ifstream csv(folder.file("texts-Sheet1.csv"), std::ios::binary);
+    const auto records =
+        taskgrid::test::parseCsv(std::string(std::istreambuf_iterator<char>(csv), {}));
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(records[i].size(), 1u) << "row " << i + 1;
+        EXPECT_EQ(records[i][0], expected[i]) << "row " << i + 1;
+    }
+}
+
+// A percent cell keeps its stored fraction when another spreadsheet reads it.
+TEST_F(XlsxReadBack, LibreOfficeReadsThePercentCellAsItsFraction)
+{
+    const auto office = taskgrid::test::libreOffice();
+    if (!office)
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/deps installs it)";
     Workbook wb;
     oneSheetRun(wb);
     wb.setCell(wb.activeSheet(), 2, 5, Percent{0.5});
     const std::string path = m_folder.file("calc.xlsx");
     wb.save(path);
-    const auto converted = taskgrid::test::runCommand(
-        office + " --headless --convert-to csv --outdir " +
-        taskgrid::test::quoteArg(m_folder.path()) + " " + taskgrid::test::quoteArg(path) + " 2>&1");
-    ASSERT_TRUE(converted);
-    std::ifstream csv(m_folder.file("calc.csv"));
-    std::string first;
-    std::getline(csv, first);
-    EXPECT_EQ(first, "Task Name,Duration,Start Date,Finish Date,");
-    std::string second;
-    std::getline(csv, second);
-    EXPECT_EQ(second.substr(second.rfind(',')), ",50%") << second;
+    ASSERT_TRUE(
+        taskgrid::test::convertToCsv(*office, {path}, m_folder.path(), m_folder.file("profile")));
+    std::ifstream csv(m_folder.file("calc-Sheet1.csv"), std::ios::binary);
+    const auto records =
+        taskgrid::test::parseCsv(std::string(std::istreambuf_iterator<char>(csv), {}));
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[0],
+              (std::vector<std::string>{"Task Name", "Duration", "Start Date", "Finish Date"}));
+    ASSERT_EQ(records[1].size(), 5u);
+    EXPECT_EQ(records[1][4], "0.5");
 }
 
 // Saving never replaces a file by accident and leaves nothing behind when it fails.

@@ -1,5 +1,9 @@
 #include "progressbar1.h"
 
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
+
+#include <algorithm>
 #include <cmath>
 
 namespace taskgrid::app {
@@ -14,10 +18,46 @@ ProgressBar1::ProgressBar1(QWidget* parent)
     setAlignment(Qt::AlignCenter);
 }
 
+namespace {
+
+// Room kept free at each end of the bar, so the text never touches its frame.
+constexpr int kTextMargin = 6;
+
+} // namespace
+
 void ProgressBar1::setText(const QString& text)
 {
     m_text = text;
+    updateToolTip();
     update();
+}
+
+QString ProgressBar1::shownText() const
+{
+    // A long path loses its middle: the start says what happened, the end
+    // names the folder.
+    return fontMetrics().elidedText(m_text, Qt::ElideMiddle,
+                                    std::max(0, contentsRect().width() - 2 * kTextMargin));
+}
+
+void ProgressBar1::updateToolTip()
+{
+    setToolTip(shownText() == m_text ? QString() : m_text);
+}
+
+void ProgressBar1::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.text = shownText();
+    painter.drawControl(QStyle::CE_ProgressBar, option);
+}
+
+void ProgressBar1::resizeEvent(QResizeEvent* event)
+{
+    QProgressBar::resizeEvent(event);
+    updateToolTip();
 }
 
 void ProgressBar1::setProgress(double value)

@@ -14,11 +14,20 @@ public:
 
     QString text() const override { return m_text; }
     void setText(const QString& text);
+    // The text as drawn: shortened in the middle to fit the bar, the whole
+    // text then in the tooltip.
+    QString shownText() const;
     // 0 to 100, fractions kept to a hundredth.
     void setProgress(double value);
     double progress() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void updateToolTip();
+
     QString m_text;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/failure.h"
 #include "apptitle.h"
+#include "messagedialog.h"
 #include "queue/adding.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
 
 namespace taskgrid::app {
 
@@ -38,13 +38,13 @@ constexpr unsigned kAllowMultiSelect = 0x200;
 
 } // namespace
 
-int QtDialogs::messageBox(const QString& text, int style, const QString& title)
+int QtDialogs::messageBox(const QString& text, int style, const QString& title,
+                          const QString& details)
 {
-    QMessageBox box(owner());
+    MessageDialog box(owner());
     box.setWindowTitle(titleOr(title));
-    // File names and failure descriptions are shown as they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
+    box.setDetails(displayText(details));
     switch (style & 0x70) {
     case 16:
         box.setIcon(QMessageBox::Critical);
@@ -62,31 +62,41 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title)
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
+    using Button = QDialogButtonBox;
     switch (style & 7) {
     case 1:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setButtons(Button::Ok | Button::Cancel);
         break;
     case 3:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setButtons(Button::Yes | Button::No | Button::Cancel);
         break;
     case YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setButtons(Button::Yes | Button::No);
         break;
     case 5:
-        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        box.setButtons(Button::Retry | Button::Cancel);
         break;
     default:
-        box.setStandardButtons(QMessageBox::Ok);
+        box.setButtons(Button::Ok);
         break;
     }
-    switch (box.exec()) {
-    case QMessageBox::Yes:
+    box.exec();
+    Button::StandardButton answer = box.answer();
+    // Closed without a button: the answer of the box's escape button.
+    if (answer == Button::NoButton) {
+        const Button::StandardButtons shown = box.buttons();
+        answer = shown & Button::Cancel ? Button::Cancel
+                 : shown & Button::No   ? Button::No
+                                        : Button::Ok;
+    }
+    switch (answer) {
+    case Button::Yes:
         return AnswerYes;
-    case QMessageBox::No:
+    case Button::No:
         return AnswerNo;
-    case QMessageBox::Cancel:
+    case Button::Cancel:
         return AnswerCancel;
-    case QMessageBox::Retry:
+    case Button::Retry:
         return 4;
     default:
         return AnswerOk;

@@ -10,7 +10,8 @@ namespace taskgrid::app {
 class QtDialogs : public Dialogs
 {
 public:
-    int messageBox(const QString& text, int style, const QString& title = {}) override;
+    int messageBox(const QString& text, int style, const QString& title = {},
+                   const QString& details = {}) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString openFile(const OpenFileRequest& request) override;
