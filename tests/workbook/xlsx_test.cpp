@@ -288,8 +288,8 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
     }
 }
 
-// A percent cell keeps its stored fraction when another spreadsheet reads it.
-TEST_F(XlsxReadBack, LibreOfficeReadsThePercentCellAsItsFraction)
+// Another spreadsheet shows the percent cell with its percent format.
+TEST_F(XlsxReadBack, LibreOfficeShowsThePercentCellAsAPercent)
 {
     const auto office = taskgrid::test::libreOffice();
     if (!office)
@@ -308,7 +308,7 @@ TEST_F(XlsxReadBack, LibreOfficeReadsThePercentCellAsItsFraction)
     EXPECT_EQ(records[0],
               (std::vector<std::string>{"Task Name", "Duration", "Start Date", "Finish Date"}));
     ASSERT_EQ(records[1].size(), 5u);
-    EXPECT_EQ(records[1][4], "0.5");
+    EXPECT_EQ(records[1][4], "50%");
 }
 
 // Saving never replaces a file by accident and leaves nothing behind when it fails.
