@@ -2,11 +2,14 @@
 // protection, task order, value encodings and damaged tables.
 #include "mpp_fixture.h"
 
+#include "schedule/compound_reader.h"
+#include "schedule/formats.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -120,6 +123,50 @@ TEST(MppContainer, FilesThatAreNoReadableProjectGiveTheirReason)
         ASSERT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.error.number, 1004) << c.what;
         EXPECT_EQ(r.error.description, c.description) << c.what;
+    }
+}
+
+// The container is read directly where its layout is plain and by libgsf
+// otherwise: links from the root entry to siblings are not plain, and libgsf
+// follows them (found by fuzzing).
+TEST(MppContainer, ARootEntryWithSiblingsGetsTheSameAnswerEitherWay)
+{
+    FixtureProject p = project(Version::Mpp14);
+    p.tasks = {task(1, 1, "T1")};
+    const Blob good = projectFile(p);
+    auto entryAt = [&](const std::string& name) {
+        Blob wide;
+        for (char c : name)
+            wide.insert(wide.end(), {std::byte(c), std::byte{0}});
+        for (auto it = good.begin();
+             (it = std::search(it, good.end(), wide.begin(), wide.end())) != good.end(); ++it)
+            if ((it - good.begin()) % 128 == 0)
+                return static_cast<std::size_t>(it - good.begin());
+        return std::size_t(0);
+    };
+    const std::size_t root = entryAt("Root Entry");
+    const std::size_t compObj = entryAt("\x01"
+                                        "CompObj");
+    ASSERT_TRUE(root != 0 && compObj > root);
+    const auto compObjIndex = static_cast<std::uint32_t>((compObj - root) / 128);
+    const struct
+    {
+        const char* what;
+        std::size_t link; // 0x44 left, 0x48 right
+        std::uint32_t value;
+    } cases[] = {
+        {"left sibling: an entry of the root storage", 0x44, compObjIndex},
+        {"right sibling: an entry of the root storage", 0x48, compObjIndex},
+        {"right sibling: no entry at all", 0x48, 0x0F000000},
+    };
+    auto answer = [](const ReadResult& r) {
+        return r.ok() ? canonicalRows(*r.schedule) : "error: " + r.error.description;
+    };
+    for (const auto& c : cases) {
+        Blob file = good;
+        std::memcpy(file.data() + root + c.link, &c.value, 4);
+        EXPECT_EQ(answer(readCompoundFile(file)), answer(readCompoundFileWithLibgsf(file)))
+            << c.what;
     }
 }
 
