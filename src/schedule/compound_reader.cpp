@@ -350,6 +350,10 @@ private:
             if (parent != kNone) {
                 todo.push_back({parent, u32(e + 0x44)});
                 todo.push_back({parent, u32(e + 0x48)});
+            } else if (u32(e + 0x44) != kNone || u32(e + 0x48) != kNone) {
+                // libgsf follows a root's siblings too and claims the entries
+                // it finds there, which then belong to no storage.
+                return false;
             }
             if (t != kStream)
                 todo.push_back({entry, u32(e + 0x4C)});

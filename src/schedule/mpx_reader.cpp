@@ -1,4 +1,5 @@
 #include "formats.h"
+#include "numbers.h"
 #include "units.h"
 
 #include <iconv.h>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -292,15 +292,12 @@ std::optional<int> intField(const Record& r, std::size_t i)
     if (i >= r.size())
         return std::nullopt;
     const std::string_view t = trimmed(r[i]);
-    if (t.empty() || t.size() > 9)
+    if (t.size() > 9 || t.starts_with('-') || t.starts_with('+'))
         return std::nullopt;
-    int v = 0;
-    for (const char c : t) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    const auto v = parseInteger(t);
+    if (!v)
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::optional<double> parseNumber(std::string_view text, const Settings& s)
@@ -316,13 +313,9 @@ std::optional<double> parseNumber(std::string_view text, const Settings& s)
         else
             return std::nullopt;
     }
-    if (plain.empty() || plain.size() > 40)
+    if (plain.size() > 40)
         return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(plain.c_str(), &end);
-    if (end != plain.c_str() + plain.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return parseDecimal(plain);
 }
 
 // "50t", "0.13d", "1 ed", "2,5 h": the number as shown and its unit label.

@@ -1,4 +1,5 @@
 #include "formats.h"
+#include "numbers.h"
 #include "units.h"
 
 #include <pugixml.hpp>
@@ -35,32 +36,11 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-std::optional<long long> parseInteger(std::string_view text)
-{
-    text = trimmed(text);
-    if (text.empty() || text.size() > 18)
-        return std::nullopt;
-    bool negative = false;
-    if (text.front() == '-' || text.front() == '+') {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    long long v = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return negative ? -v : v;
-}
-
 std::optional<long long> integerOf(const pugi::xml_node& n)
 {
     if (!n)
         return std::nullopt;
-    return parseInteger(n.child_value());
+    return parseInteger(trimmed(n.child_value()));
 }
 
 // Reads the digits of [pos, pos+count) as a number; -1 when they are not all digits.
@@ -136,10 +116,8 @@ std::optional<double> parseXsdDuration(std::string_view text)
             ++n;
         if (n == 0 || n == text.size() || n > 30)
             return std::nullopt;
-        const std::string number(text.substr(0, n));
-        char* end = nullptr;
-        const double v = std::strtod(number.c_str(), &end);
-        if (end != number.c_str() + number.size())
+        const auto v = parseDecimal(text.substr(0, n));
+        if (!v)
             return std::nullopt;
         const char designator = text[n];
         text.remove_prefix(n + 1);
@@ -158,7 +136,7 @@ std::optional<double> parseXsdDuration(std::string_view text)
             perUnit = 1.0 / 60;
         else
             return std::nullopt;
-        minutes += v * perUnit;
+        minutes += *v * perUnit;
         any = true;
     }
     if (!any || !std::isfinite(minutes))

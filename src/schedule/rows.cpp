@@ -1,5 +1,7 @@
 #include "rows.h"
 
+#include "numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,7 +72,7 @@ std::string formatHundredths(long long h)
         out += '-';
         h = -h;
     }
-    out += std::to_string(h / 100);
+    out += integerText(h / 100);
     const int frac = static_cast<int>(h % 100);
     if (frac != 0) {
         out += '.';

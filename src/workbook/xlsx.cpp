@@ -9,7 +9,12 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <clocale>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <locale.h>
+#endif
 
 namespace taskgrid::workbook {
 
@@ -37,6 +42,52 @@ std::string folderOf(const std::string& path)
                                  lxw_strerror(error) + ")");
 }
 
+// libxlsxwriter prints cell values and column widths with printf, which follows
+// the process locale: under a decimal-comma locale the file would say
+// "46419,33" and no spreadsheet program could read it. This thread writes with
+// the C locale's numbers meanwhile; other threads are not affected.
+class PlainNumbers
+{
+public:
+#ifdef _WIN32
+    PlainNumbers() : m_mode(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE))
+    {
+        if (const char* current = std::setlocale(LC_NUMERIC, nullptr))
+            m_previous = current;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~PlainNumbers()
+    {
+        if (!m_previous.empty())
+            std::setlocale(LC_NUMERIC, m_previous.c_str());
+        _configthreadlocale(m_mode);
+    }
+
+private:
+    int m_mode;
+    std::string m_previous;
+#else
+    PlainNumbers() : m_c(newlocale(LC_ALL_MASK, "C", nullptr))
+    {
+        if (m_c)
+            m_previous = uselocale(m_c);
+    }
+    ~PlainNumbers()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_previous);
+        freelocale(m_c);
+    }
+
+private:
+    locale_t m_c;
+    locale_t m_previous = nullptr;
+#endif
+    PlainNumbers(const PlainNumbers&) = delete;
+    PlainNumbers& operator=(const PlainNumbers&) = delete;
+};
+
 // Owns the libxlsxwriter workbook until it is closed (closing frees it).
 struct LxwWorkbook
 {
@@ -63,6 +114,7 @@ std::string Workbook::writeTemporary(const std::string& folder, OutputFiles& fil
         throwFileError(err, "cannot create a file in", folder);
 
     try {
+        const PlainNumbers plainNumbers;
         LxwWorkbook out{workbook_new(temporary.c_str())};
         if (!out.book)
             throw Error(kFileAccess, "File access error: cannot start writing " + temporary);

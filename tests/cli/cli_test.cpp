@@ -1,5 +1,6 @@
 #include "cli/converter.h"
 #include "schedule/mpp_fixture.h"
+#include "support/commalocale.h"
 #include "taskgrid/version.h"
 #include "workbook/readback.h"
 
@@ -411,4 +412,39 @@ TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
         1);
     EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("broken.mpp"))), 1);
     EXPECT_EQ(status("--no-such-option"), 2);
+}
+
+// A German user's environment: Qt takes the locale from it, and nothing the
+// converter reads or writes may follow its decimal comma.
+TEST(ConverterProgram, ADecimalCommaLocaleChangesNeitherRowsNorWorkbook)
+{
+    std::string locale;
+    {
+        test::CommaDecimalLocale probe;
+        if (!probe.active())
+            GTEST_SKIP() << probe.kMissing;
+        locale = probe.name();
+    }
+    TempFolder temp;
+    const std::string sample = TASKGRID_SOURCE_DIR "/data/program/Samples/Office Move.mpx";
+    const std::string env = "HOME=" + test::quoteArg(temp.path()) +
+                            " XDG_CONFIG_HOME=" + test::quoteArg(temp.file("config")) + " ";
+    const std::string program = test::quoteArg(TASKGRID_CONVERT_BINARY);
+    const auto run = [&](const std::string& lcAll, const std::string& args) {
+        return test::runCommand(env + "LC_ALL=" + lcAll + " " + program + " " + args +
+                                " 2>/dev/null");
+    };
+    EXPECT_EQ(run(locale, "--tsv " + test::quoteArg(sample)),
+              contents(TASKGRID_SOURCE_DIR "/tests/extras/expected/Office Move.mpx.tsv"));
+
+    ASSERT_TRUE(
+        run("C", "-o " + test::quoteArg(temp.file("c.xlsx")) + " " + test::quoteArg(sample)));
+    ASSERT_TRUE(
+        run(locale, "-o " + test::quoteArg(temp.file("de.xlsx")) + " " + test::quoteArg(sample)));
+    const auto python = test::openpyxlPython();
+    if (!python)
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/deps installs it)";
+    const auto plain = test::dumpXlsx(*python, temp.file("c.xlsx"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(test::dumpXlsx(*python, temp.file("de.xlsx")), plain);
 }

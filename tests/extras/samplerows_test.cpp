@@ -2,6 +2,7 @@
 // each must read cleanly and give exactly its expected rows.
 #include "schedule/reader.h"
 #include "schedule/rows.h"
+#include "support/commalocale.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ std::string contents(const fs::path& path)
     return out.str();
 }
 
-TEST(SampleSchedules, EveryOneHasItsExpectedRows)
+void expectRowsOfEverySample()
 {
     const std::set<std::string> samples = namesIn(kSamples);
     EXPECT_EQ(samples, namesIn(kExpected, ".tsv"));
@@ -51,6 +52,20 @@ TEST(SampleSchedules, EveryOneHasItsExpectedRows)
         EXPECT_EQ(taskgrid::schedule::canonicalRows(*result.schedule),
                   contents(kExpected / (name + ".tsv")));
     }
+}
+
+TEST(SampleSchedules, EveryOneHasItsExpectedRows)
+{
+    expectRowsOfEverySample();
+}
+
+// "12.5 days" of the moving sample, in a German user's window as well.
+TEST(SampleSchedules, TheSameRowsUnderADecimalCommaLocale)
+{
+    taskgrid::test::CommaDecimalLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << comma.kMissing;
+    expectRowsOfEverySample();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// Every corpus file of the checked formats gives exactly its expected rows.
+// Every corpus file of the checked formats gives exactly its expected rows,
+// and the same rows when the process locale writes numbers with a comma.
 #include "schedule/reader.h"
 #include "schedule/rows.h"
+#include "support/commalocale.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,28 @@ TEST_P(Corpus, RowsMatchExpected)
             EXPECT_EQ(firstDifference(twin, rows), "") << f.path << " against " << x->twin;
         }
     }
+}
+
+// The window and the batch converter run in the user's locale: a German one
+// must not lose "12.5d" or turn it into another number.
+TEST_P(Corpus, SameRowsUnderADecimalCommaLocale)
+{
+    const CorpusFile& f = GetParam();
+    if (f.path.empty())
+        GTEST_SKIP() << "corpus not found at " << kCorpus;
+    const std::string path = (kCorpus / "files" / f.path).string();
+    const ReadResult plain = readScheduleFile(path);
+    taskgrid::test::CommaDecimalLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << comma.kMissing;
+    const ReadResult r = readScheduleFile(path);
+    ASSERT_EQ(r.ok(), plain.ok()) << f.path << ": " << r.error.description;
+    if (!r.ok()) {
+        EXPECT_EQ(r.error.description, plain.error.description) << f.path;
+        return;
+    }
+    EXPECT_EQ(firstDifference(canonicalRows(*plain.schedule), canonicalRows(*r.schedule)), "")
+        << f.path;
 }
 
 std::string caseName(const testing::TestParamInfo<CorpusFile>& info)

@@ -244,8 +244,25 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
         put(lead, 0, i | 0xFFFF0000u, 4);
         addRow(0x04, lead, Blob(64), 0);
     }
+    auto addVar = [&](std::uint32_t uid, std::uint16_t key, const Blob& value) {
+        Blob e;
+        if (mpp9) {
+            append(e, u32le(uid & 0xFFFFFF));
+            put(e, 3, key, 1);
+            append(e, u32le(var2Data.size()));
+        } else {
+            append(e, u32le(uid));
+            append(e, u32le(var2Data.size()));
+            append(e, u16le(key));
+            append(e, u16le(0));
+        }
+        append(varMeta, e);
+        ++varCount;
+        append(var2Data, u32le(value.size()));
+        append(var2Data, value);
+    };
     for (const FixtureTask& t : tasks) {
-        const std::uint32_t flags = (t.deleted ? 0x02 : 0) | (t.blank ? 0x04 : 0);
+        const std::uint32_t flags = (t.deleted ? 0x02 : 0) | (t.blank ? 0x04 : 0) | t.metaFlags;
         Blob row2(64);
         put(row2, 16, std::bit_cast<std::uint64_t>(t.orderKey), 8);
         put(row2, 50, t.manualStart, 4);
@@ -277,24 +294,10 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
             : laterFlags ? std::pair<std::size_t, std::uint8_t>{10, 0x02}
                          : std::pair<std::size_t, std::uint8_t>{8, 0x20};
         addRow(flags, row, row2, t.manual ? (v14 ? 0x08 : 0x80) : 0, milestone);
-        if (t.name.empty())
-            continue;
-        Blob e;
-        if (mpp9) {
-            append(e, u32le(t.uniqueId & 0xFFFFFF));
-            put(e, 3, nameKey, 1);
-            append(e, u32le(var2Data.size()));
-        } else {
-            append(e, u32le(t.uniqueId));
-            append(e, u32le(var2Data.size()));
-            append(e, u16le(nameKey));
-            append(e, u16le(0));
-        }
-        append(varMeta, e);
-        ++varCount;
-        const Blob text = utf16z(t.name);
-        append(var2Data, u32le(text.size()));
-        append(var2Data, text);
+        if (!t.name.empty())
+            addVar(t.uniqueId, nameKey, utf16z(t.name));
+        if (t.otherData)
+            addVar(t.uniqueId, 99, utf16z("note"));
     }
     put(fixedMeta, 0, 0xFADFADBA, 4);
     put(fixedMeta, 8, (fixedMeta.size() - 16) / 47, 4);

@@ -39,7 +39,9 @@ struct FixtureTask
     std::uint32_t finish = 0xFFFFFFFF;
     bool blank = false;
     bool deleted = false;
-    double orderKey = 0; // MPP12, MPP14
+    std::uint32_t metaFlags = 0; // further FixedMeta flag bits, such as 0x04
+    bool otherData = false;      // variable data besides the name (a note, say)
+    double orderKey = 0;         // MPP12, MPP14
     // MPP14 manual scheduling: the flag and the values shown for a manual task.
     bool manual = false;
     std::uint32_t manualStart = 0xFFFFFFFF;

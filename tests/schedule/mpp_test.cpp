@@ -2,11 +2,14 @@
 // protection, task order, value encodings and damaged tables.
 #include "mpp_fixture.h"
 
+#include "schedule/compound_reader.h"
+#include "schedule/formats.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -120,6 +123,50 @@ TEST(MppContainer, FilesThatAreNoReadableProjectGiveTheirReason)
         ASSERT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.error.number, 1004) << c.what;
         EXPECT_EQ(r.error.description, c.description) << c.what;
+    }
+}
+
+// The container is read directly where its layout is plain and by libgsf
+// otherwise: links from the root entry to siblings are not plain, and libgsf
+// follows them (found by fuzzing).
+TEST(MppContainer, ARootEntryWithSiblingsGetsTheSameAnswerEitherWay)
+{
+    FixtureProject p = project(Version::Mpp14);
+    p.tasks = {task(1, 1, "T1")};
+    const Blob good = projectFile(p);
+    auto entryAt = [&](const std::string& name) {
+        Blob wide;
+        for (char c : name)
+            wide.insert(wide.end(), {std::byte(c), std::byte{0}});
+        for (auto it = good.begin();
+             (it = std::search(it, good.end(), wide.begin(), wide.end())) != good.end(); ++it)
+            if ((it - good.begin()) % 128 == 0)
+                return static_cast<std::size_t>(it - good.begin());
+        return std::size_t(0);
+    };
+    const std::size_t root = entryAt("Root Entry");
+    const std::size_t compObj = entryAt("\x01"
+                                        "CompObj");
+    ASSERT_TRUE(root != 0 && compObj > root);
+    const auto compObjIndex = static_cast<std::uint32_t>((compObj - root) / 128);
+    const struct
+    {
+        const char* what;
+        std::size_t link; // 0x44 left, 0x48 right
+        std::uint32_t value;
+    } cases[] = {
+        {"left sibling: an entry of the root storage", 0x44, compObjIndex},
+        {"right sibling: an entry of the root storage", 0x48, compObjIndex},
+        {"right sibling: no entry at all", 0x48, 0x0F000000},
+    };
+    auto answer = [](const ReadResult& r) {
+        return r.ok() ? canonicalRows(*r.schedule) : "error: " + r.error.description;
+    };
+    for (const auto& c : cases) {
+        Blob file = good;
+        std::memcpy(file.data() + root + c.link, &c.value, 4);
+        EXPECT_EQ(answer(readCompoundFile(file)), answer(readCompoundFileWithLibgsf(file)))
+            << c.what;
     }
 }
 
@@ -277,16 +324,116 @@ TEST(MppTaskOrder, RowsGetTheIdsProjectShows)
         EXPECT_EQ(idsAndNames(*r.schedule),
                   (std::vector<std::string>{"1 T1", "2 T2", "3 T4", "4 -", "5 T5"}));
     }
-    // MPP9 has no order key: stored IDs decide; a later row with the same unique ID
-    // replaces an earlier one; a blank row past the end comes last.
+    // MPP9 has no order key: stored IDs decide; a blank row past the end comes last.
     FixtureProject p = project(Version::Mpp9);
-    FixtureTask stale = task(1, 1, "");
-    stale.duration = 9600;
-    p.tasks = {task(2, 3, "T2"), stale, blank(7, 2), task(1, 1, "T1"), blank(8, 10)};
+    p.tasks = {task(2, 3, "T2"), blank(7, 2), task(1, 1, "T1"), blank(8, 10)};
     const ReadResult r = read(projectFile(p));
     ASSERT_TRUE(r.ok()) << r.error.description;
     EXPECT_EQ(idsAndNames(*r.schedule), (std::vector<std::string>{"1 T1", "2 -", "3 T2", "4 -"}));
-    EXPECT_EQ(r.schedule->tasks[0].duration->value, 1);
+}
+
+// Files saved after tasks were deleted, moved or switched between manual and
+// automatic scheduling keep old copies of rows. Only the copy Project shows
+// may become a row: no nameless extras, no copy with another copy's dates.
+TEST(MppRowChoice, OldCopiesOfRowsGiveNeitherExtraNorWrongTasks)
+{
+    // Copies of one task tell themselves apart by the hour they finish.
+    auto copy = [](std::uint32_t uid, std::uint32_t id, std::string name, int finishHour) {
+        FixtureTask t = task(uid, id, std::move(name));
+        t.finish = stamp(2020, 1, 6, finishHour);
+        return t;
+    };
+    auto deleted = [&](std::uint32_t uid, std::uint32_t id) {
+        FixtureTask t = copy(uid, id, "", 17);
+        t.deleted = true;
+        return t;
+    };
+    auto flagged = [](FixtureTask t, std::uint32_t flags) {
+        t.metaFlags = flags;
+        return t;
+    };
+    auto withNote = [](FixtureTask t) {
+        t.otherData = true;
+        return t;
+    };
+    const FixtureTask t1 = copy(1, 1, "T1", 17);
+    const struct
+    {
+        const char* what;
+        std::vector<FixtureTask> rows; // in file order, after the summary task
+        const char* mpp9;              // "name finish|...", "?" for no name
+        const char* mpp12;
+        const char* mpp14;
+    } cases[] = {
+        {"deleted task, a live copy before it without variable data",
+         {t1, copy(2, 2, "", 17), deleted(2, 2)},
+         "T1 17",
+         "T1 17",
+         "T1 17"},
+        {"deleted task, a live copy before it with variable data",
+         {t1, copy(2, 2, "T2", 12), deleted(2, 2)},
+         "T1 17|T2 12",
+         "T1 17|T2 12",
+         "T1 17|T2 12"},
+        // Only MPP14 lets a deleted row give way to a live copy after it.
+        {"deleted task, a live copy after it without variable data",
+         {t1, deleted(2, 2), copy(2, 2, "", 12)},
+         "T1 17",
+         "T1 17",
+         "T1 17|? 12"},
+        {"two live copies: the earlier one",
+         {t1, copy(2, 2, "T2", 17), copy(2, 2, "", 21)},
+         "T1 17|T2 17",
+         "T1 17|T2 17",
+         "T1 17|T2 17"},
+        {"two live copies, the earlier flagged 0x04: the later one",
+         {t1, flagged(copy(2, 2, "T2", 17), 0x04), copy(2, 2, "", 21)},
+         "T1 17|T2 21",
+         "T1 17|T2 21",
+         "T1 17|T2 21"},
+        {"a nameless task and a named one share an ID: the named one",
+         {t1, withNote(copy(2, 2, "", 12)), copy(3, 2, "T2", 17)},
+         "T1 17|T2 17",
+         "T1 17|T2 17",
+         "T1 17|T2 17"},
+        {"a phantom without variable data shares the ID of a task",
+         {t1, copy(2, 2, "T2", 17), copy(3, 2, "", 12)},
+         "T1 17|T2 17",
+         "T1 17|T2 17",
+         "T1 17|T2 17"},
+        // A nameless task needs variable data of its own in MPP9.
+        {"a nameless task without variable data",
+         {t1, copy(2, 2, "", 12)},
+         "T1 17",
+         "T1 17|? 12",
+         "T1 17|? 12"},
+        {"a nameless task with variable data",
+         {t1, withNote(copy(2, 2, "", 12))},
+         "T1 17|? 12",
+         "T1 17|? 12",
+         "T1 17|? 12"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [version, expected] : {std::pair{Version::Mpp9, c.mpp9},
+                                                {Version::Mpp12, c.mpp12},
+                                                {Version::Mpp14, c.mpp14}}) {
+            FixtureProject p = project(version);
+            p.tasks = c.rows;
+            const ReadResult r = read(projectFile(p));
+            ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.description;
+            std::string rows;
+            for (const Task& t : r.schedule->tasks) {
+                if (t.blank)
+                    continue;
+                rows += (rows.empty() ? "" : "|") + (t.name.empty() ? "?" : t.name) + " " +
+                        std::to_string(t.finish ? t.finish->hour : -1);
+            }
+            EXPECT_EQ(rows, expected) << c.what << ", MPP"
+                                      << (version == Version::Mpp9    ? 9
+                                          : version == Version::Mpp12 ? 12
+                                                                      : 14);
+        }
+    }
 }
 
 TEST(MppValues, DurationsAreExpressedInTheirOwnUnit)

@@ -1,4 +1,5 @@
 #include "readback.h"
+#include "support/commalocale.h"
 #include "workbook/celltext.h"
 #include "workbook/error.h"
 #include "workbook/outputfiles.h"
@@ -190,6 +191,24 @@ TEST_F(XlsxReadBack, MultiSheetWorkbookReadsBackAsWritten)
     std::string read = dump(path);
     expectWidths(takeWidths(read), {{"A", 30}, {"B", 8}, {"C", 15}, {"D", 16}});
     EXPECT_EQ(read, expected);
+}
+
+// The window runs in the user's locale: a German one must not write date
+// serials and column widths as "46419,33", which no reader takes.
+TEST_F(XlsxReadBack, ADecimalCommaLocaleWritesTheSameWorkbook)
+{
+    Workbook plain;
+    oneSheetRun(plain);
+    plain.save(m_folder.file("plain.xlsx"));
+    {
+        taskgrid::test::CommaDecimalLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << comma.kMissing;
+        Workbook wb;
+        oneSheetRun(wb);
+        wb.save(m_folder.file("comma.xlsx"));
+    }
+    EXPECT_EQ(dump(m_folder.file("comma.xlsx")), dump(m_folder.file("plain.xlsx")));
 }
 
 TEST_F(XlsxReadBack, DamagedAndSpecialTextsStayReadable)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <string_view>
 
 // The task table of MPP9, MPP12 and MPP14 files: fixed rows described by a
@@ -200,6 +202,7 @@ struct Row
     bool blank = false;
     bool hasOrderKey = false;
     std::int64_t orderKey = 0; // the f64's bits, compared as a signed integer
+    bool dropped = false;      // gave way to a later row with the same stored ID
     Task task;
 };
 
@@ -229,11 +232,20 @@ public:
                 offset = varMeta.u32(pos + 4);
                 key = varMeta.u16(pos + 8);
             }
+            m_withData.push_back(uid);
             if (key == nameKey)
                 m_entries.push_back({uid, offset});
         }
         std::stable_sort(m_entries.begin(), m_entries.end(),
                          [](const Entry& a, const Entry& b) { return a.uid < b.uid; });
+        std::sort(m_withData.begin(), m_withData.end());
+    }
+
+    // Any variable data at all, named or not: rows without any are often
+    // leftovers that Project does not show.
+    bool hasData(std::uint32_t uid) const
+    {
+        return std::binary_search(m_withData.begin(), m_withData.end(), uid);
     }
 
     std::string name(std::uint32_t uid) const
@@ -256,6 +268,7 @@ private:
     };
     Bytes m_data;
     std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_withData;
 };
 
 bool passwordToOpen(const Props& root, FileFormat format)
@@ -345,28 +358,64 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
     const bool laterFlags = format == FileFormat::Mpp14 && compObj.applicationVersion >= 15;
     const ProjectProperties& properties = schedule.properties;
 
-    std::vector<Row> found;
-    found.reserve(rows);
-    for (std::size_t i = kLeadingRows; i < rows; ++i) {
-        const std::uint32_t flags = fixedMeta.u32(kMetaHeader + i * kFixedMetaEntry);
-        if (flags & 0x02)
-            continue; // deleted
+    // One row per unique ID. Files saved after tasks were deleted, moved or
+    // switched between manual and automatic scheduling keep old copies of rows;
+    // walking from the last row back, an earlier live copy replaces a later one
+    // unless it is flagged 0x04, and a copy without any variable data never
+    // replaces or revives anything. The map is in ascending unique ID order; an
+    // empty entry is a deleted unique ID.
+    std::map<std::uint32_t, std::optional<std::size_t>> chosen;
+    for (std::size_t i = rows; i-- > kLeadingRows;) {
         const Bytes row = rowOf(fixedMeta, kFixedMetaEntry, rows, i, fixedData, map.rowSize, cap);
         if (row.empty())
             continue;
+        if (!mpp9 &&
+            (i >= rows2 || rowOf(fixed2Meta, fixed2Entry, rows2, i, fixed2Data, 64, 768).empty()))
+            continue;
+        const std::uint32_t flags = fixedMeta.u32(kMetaHeader + i * kFixedMetaEntry);
+        if (flags & 0x02) {
+            // A deleted row may still hold the whole task: it only marks its unique ID.
+            const std::uint32_t uid = row.u16(0);
+            if (format != FileFormat::Mpp14 || !chosen.contains(uid))
+                chosen[uid] = std::nullopt;
+            continue;
+        }
+        if (row.size() == blankSize) {
+            chosen.try_emplace(row.u32(0), i);
+            continue;
+        }
+        if (row.size() * 4 <= map.rowSize * 3)
+            continue;
+        const std::uint32_t uid = row.u32(map.uniqueId.offset);
+        const auto held = chosen.find(uid);
+        if (held == chosen.end())
+            chosen.emplace(uid, i);
+        else if (names.hasData(uid) && (flags & 0x04) == 0)
+            held->second = i;
+    }
+
+    std::vector<Row> found;
+    found.reserve(chosen.size());
+    std::map<std::uint32_t, std::size_t> byStoredId; // the last row built with each stored ID
+    for (const auto& entry : chosen) {
+        if (!entry.second)
+            continue; // deleted
+        const std::size_t i = *entry.second;
+        const Bytes row = rowOf(fixedMeta, kFixedMetaEntry, rows, i, fixedData, map.rowSize, cap);
         Row r;
         if (row.size() == blankSize) {
             r.blank = true;
             r.uniqueId = row.u32(0);
             r.storedId = row.u32(4);
             r.task.blank = true;
+            byStoredId[r.storedId] = found.size();
             found.push_back(std::move(r));
             continue;
         }
-        if (row.size() * 4 <= map.rowSize * 3)
-            continue;
         const std::uint32_t uniqueId = row.u32(map.uniqueId.offset);
         if (row.size() < map.rowSize && (mpp9 || (format == FileFormat::Mpp12 && uniqueId != 0)))
+            continue;
+        if (mpp9 && uniqueId != 0 && !names.hasData(uniqueId))
             continue;
 
         Bytes row2;
@@ -426,6 +475,17 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
         t.summary = !laterFlags && (meta.u8(9) & 0x04) != 0;
         if (wbsCodes)
             t.wbs = wbsCodes->name(uniqueId);
+        // Another row with the same stored ID: without variable data this one is
+        // a phantom of it; a task without a name gives way to this one. Blank
+        // rows keep their place.
+        if (const auto same = byStoredId.find(r.storedId); same != byStoredId.end()) {
+            if (!names.hasData(uniqueId))
+                continue;
+            Row& before = found[same->second];
+            if (!before.blank && before.task.name.empty())
+                before.dropped = true;
+        }
+        byStoredId[r.storedId] = found.size();
         // A full-size row without name and dates is an empty line as well.
         if (uniqueId != 0 && t.name.empty() &&
             (!t.start || !t.finish || (format != FileFormat::Mpp12 && !date(map.created)))) {
@@ -436,20 +496,10 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
         found.push_back(std::move(r));
     }
 
-    // The same unique ID in several live rows: the row nearest the end wins.
     std::vector<std::size_t> taskRows;
-    {
-        std::vector<std::size_t> byUid;
-        for (std::size_t k = 0; k < found.size(); ++k)
-            if (!found[k].blank)
-                byUid.push_back(k);
-        std::stable_sort(byUid.begin(), byUid.end(), [&](std::size_t a, std::size_t b) {
-            return found[a].uniqueId < found[b].uniqueId;
-        });
-        for (std::size_t k = 0; k < byUid.size(); ++k)
-            if (k + 1 == byUid.size() || found[byUid[k + 1]].uniqueId != found[byUid[k]].uniqueId)
-                taskRows.push_back(byUid[k]);
-    }
+    for (std::size_t k = 0; k < found.size(); ++k)
+        if (!found[k].blank && !found[k].dropped)
+            taskRows.push_back(k);
 
     // Tasks in their own order; blank rows (and tasks without an order key) go in at
     // the position their stored ID names.
