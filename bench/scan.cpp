@@ -4,12 +4,12 @@
 //
 //   scan [-n REPEATS]
 
-#include "app/dialogs.h"
 #include "folders/addall.h"
 #include "folders/addfolder.h"
 #include "folders/filesystem.h"
 #include "queue/listview1.h"
 #include "queue/paths.h"
+#include "shell/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

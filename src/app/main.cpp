@@ -1,8 +1,8 @@
-#include "app/settings.h"
 #include "app/ui/form1.h"
 #include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
 #include "schedule/timezone.h"
+#include "shell/settings.h"
 
 #include <QApplication>
 

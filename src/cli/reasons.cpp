@@ -1,6 +1,6 @@
 #include "reasons.h"
 
-#include "app/failure.h"
+#include "shell/failure.h"
 
 namespace taskgrid::cli {
 

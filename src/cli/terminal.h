@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
 #include "convert/runview.h"
+#include "shell/dialogs.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "conversionrun.h"
 
-#include "app/errorreport.h"
-#include "app/failure.h"
-#include "app/pointer.h"
 #include "readiness.h"
+#include "shell/errorreport.h"
+#include "shell/failure.h"
+#include "shell/pointer.h"
 
 #include <QDir>
 

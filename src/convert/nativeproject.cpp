@@ -1,8 +1,8 @@
 #include "nativeproject.h"
 
-#include "app/failure.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
+#include "shell/failure.h"
 
 #include <QFile>
 

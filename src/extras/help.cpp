@@ -1,7 +1,7 @@
 #include "help.h"
 
-#include "app/errorreport.h"
-#include "app/programfolder.h"
+#include "shell/errorreport.h"
+#include "shell/programfolder.h"
 
 #include <QFileInfo>
 #include <QUrl>

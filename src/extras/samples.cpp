@@ -1,13 +1,13 @@
 #include "samples.h"
 
-#include "app/errorreport.h"
-#include "app/eventloop.h"
-#include "app/failure.h"
-#include "app/fileexists.h"
-#include "app/programfolder.h"
 #include "folders/addfolder.h"
 #include "queue/listview1.h"
 #include "queue/paths.h"
+#include "shell/errorreport.h"
+#include "shell/eventloop.h"
+#include "shell/failure.h"
+#include "shell/fileexists.h"
+#include "shell/programfolder.h"
 
 #include <QByteArray>
 #include <QFileInfo>

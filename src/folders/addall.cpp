@@ -3,11 +3,11 @@
 #include "addfolder.h"
 #include "filesystem.h"
 
-#include "app/errorreport.h"
-#include "app/pointer.h"
-#include "app/settings.h"
 #include "queue/listview1.h"
 #include "queue/paths.h"
+#include "shell/errorreport.h"
+#include "shell/pointer.h"
+#include "shell/settings.h"
 
 #include <QDir>
 #include <QDragMoveEvent>

@@ -3,8 +3,8 @@
 #include "listview1.h"
 #include "paths.h"
 
-#include "app/errorreport.h"
-#include "app/failure.h"
+#include "shell/errorreport.h"
+#include "shell/failure.h"
 
 #include <QDir>
 #include <QFileInfo>

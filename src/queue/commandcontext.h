@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/desktop.h"
-#include "app/dialogs.h"
-#include "app/pointer.h"
-#include "app/settings.h"
+#include "shell/desktop.h"
+#include "shell/dialogs.h"
+#include "shell/pointer.h"
+#include "shell/settings.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include "listview1.h"
 #include "reorder.h"
 
-#include "app/programfolder.h"
+#include "shell/programfolder.h"
 
 #include <QCursor>
 #include <QKeyEvent>

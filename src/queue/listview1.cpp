@@ -1,6 +1,6 @@
 #include "listview1.h"
 
-#include "app/failure.h"
+#include "shell/failure.h"
 
 #include <QHeaderView>
 

@@ -3,8 +3,8 @@
 #include "listgestures.h"
 #include "listview1.h"
 
-#include "app/errorreport.h"
-#include "app/failure.h"
+#include "shell/errorreport.h"
+#include "shell/failure.h"
 
 namespace taskgrid::queue {
 

@@ -1,6 +1,6 @@
-#include "app/failure.h"
 #include "app/ui/apptitle.h"
 #include "app/ui/qtdialogs.h"
+#include "shell/failure.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // A new user's first run: load the shipped samples and convert them. It must
 // end with "Done." alone and one workbook, in either combine mode.
-#include "app/programfolder.h"
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
 #include "extras/samples.h"
 #include "queue/listview1.h"
+#include "shell/programfolder.h"
 #include "support/fakes.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "extras/help.h"
 
-#include "app/errorreport.h"
-#include "app/programfolder.h"
 #include "queue/listview1.h"
+#include "shell/errorreport.h"
+#include "shell/programfolder.h"
 #include "support/commandwindow.h"
 
 #include <QDir>

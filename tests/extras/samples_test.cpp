@@ -1,8 +1,8 @@
 #include "extras/samples.h"
 
-#include "app/errorreport.h"
-#include "app/programfolder.h"
 #include "queue/listview1.h"
+#include "shell/errorreport.h"
+#include "shell/programfolder.h"
 #include "support/commandwindow.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 
 namespace taskgrid::extras {
 namespace {
-
 
 const QString kQuestion = QStringLiteral(
     "Would you like this software to open the folder where these sample files are stored (so "

@@ -3,8 +3,8 @@
 // A file system held in memory, for what cannot be made on disk by a test
 // running as root: denied listings, system attributes, the root folder.
 
-#include "app/failure.h"
 #include "folders/filesystem.h"
+#include "shell/failure.h"
 
 #include <QMap>
 #include <QString>

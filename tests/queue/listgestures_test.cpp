@@ -1,8 +1,8 @@
 #include "queuefixture.h"
 
-#include "app/programfolder.h"
 #include "queue/listgestures.h"
 #include "queue/reorder.h"
+#include "shell/programfolder.h"
 
 #include <QImage>
 #include <QScrollBar>

@@ -3,11 +3,11 @@
 // Test doubles shared by the test areas: scripted dialogs, a recording
 // desktop, a pointer holder and an in-memory settings store.
 
-#include "app/desktop.h"
-#include "app/dialogs.h"
-#include "app/failure.h"
-#include "app/pointer.h"
-#include "app/settings.h"
+#include "shell/desktop.h"
+#include "shell/dialogs.h"
+#include "shell/failure.h"
+#include "shell/pointer.h"
+#include "shell/settings.h"
 
 #include <QMap>
 #include <QString>

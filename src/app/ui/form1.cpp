@@ -1,7 +1,5 @@
 #include "form1.h"
 
-#include "app/eventloop.h"
-#include "app/failure.h"
 #include "apptitle.h"
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
@@ -15,6 +13,8 @@
 #include "queue/commandcontext.h"
 #include "queue/listview1.h"
 #include "queue/reorder.h"
+#include "shell/eventloop.h"
+#include "shell/failure.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>

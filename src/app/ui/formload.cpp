@@ -1,9 +1,5 @@
 #include "form1.h"
 
-#include "app/errorreport.h"
-#include "app/failure.h"
-#include "app/fileexists.h"
-#include "app/programfolder.h"
 #include "appicon.h"
 #include "apptitle.h"
 #include "convert/readiness.h"
@@ -11,6 +7,10 @@
 #include "handcursor.h"
 #include "pause.h"
 #include "queue/listview1.h"
+#include "shell/errorreport.h"
+#include "shell/failure.h"
+#include "shell/fileexists.h"
+#include "shell/programfolder.h"
 
 #include <QApplication>
 #include <QCheckBox>

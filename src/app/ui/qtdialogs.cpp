@@ -1,8 +1,8 @@
 #include "qtdialogs.h"
 
-#include "app/failure.h"
 #include "apptitle.h"
 #include "queue/adding.h"
+#include "shell/failure.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/errorreport.h"
+#include "shell/errorreport.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
