@@ -4,7 +4,7 @@
 //
 //   scan [-n REPEATS]
 
-#include "folders/addall.h"
+#include "app/commands/addall.h"
 #include "folders/addfolder.h"
 #include "folders/filesystem.h"
 #include "queue/listview1.h"

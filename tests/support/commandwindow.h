@@ -3,7 +3,7 @@
 // What the window hands a command, built from test doubles: a real list,
 // scripted dialogs, in-memory settings, a pointer and a recording desktop.
 
-#include "queue/commandcontext.h"
+#include "app/commands/commandcontext.h"
 #include "queue/listview1.h"
 #include "support/fakes.h"
 

@@ -1,7 +1,7 @@
 #include "qtdialogs.h"
 
+#include "app/commands/addfiles.h"
 #include "apptitle.h"
-#include "queue/adding.h"
 #include "shell/failure.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "addall.h"
 
-#include "addfolder.h"
-#include "filesystem.h"
+#include "folders/addfolder.h"
+#include "folders/filesystem.h"
 
 #include "queue/listview1.h"
 #include "queue/paths.h"

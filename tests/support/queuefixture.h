@@ -3,7 +3,7 @@
 // A real ListView1 in a shown window beside a second focusable control, with
 // the command context the window would hand to the queue commands.
 
-#include "queue/commandcontext.h"
+#include "app/commands/commandcontext.h"
 #include "queue/listview1.h"
 #include "support/fakes.h"
 

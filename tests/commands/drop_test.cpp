@@ -1,5 +1,5 @@
-#include "folders/addall.h"
-#include "temptree.h"
+#include "app/commands/addall.h"
+#include "support/temptree.h"
 #include "testwindow.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "queuefixture.h"
+#include "support/queuefixture.h"
 
-#include "queue/listgestures.h"
-#include "queue/reorder.h"
+#include "app/commands/reorder.h"
+#include "app/ui/listgestures.h"
 #include "shell/programfolder.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "app/windowfixture.h"
 #include "queue/listview1.h"
-#include "temptree.h"
+#include "support/temptree.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandcontext.h"
+#include "app/commands/commandcontext.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "queue/commandcontext.h"
+#include "app/commands/commandcontext.h"
 
 #include <QString>
 

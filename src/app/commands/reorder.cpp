@@ -1,7 +1,7 @@
 #include "reorder.h"
 
-#include "listgestures.h"
-#include "listview1.h"
+#include "app/ui/listgestures.h"
+#include "queue/listview1.h"
 
 #include "shell/errorreport.h"
 #include "shell/failure.h"

@@ -1,6 +1,6 @@
-#include "queuefixture.h"
+#include "support/queuefixture.h"
 
-#include "queue/reorder.h"
+#include "app/commands/reorder.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "folders/addall.h"
+#include "app/commands/addall.h"
 #include "folders/filesystem.h"
-#include "memoryfilesystem.h"
-#include "temptree.h"
+#include "support/memoryfilesystem.h"
+#include "support/temptree.h"
 #include "testwindow.h"
 
 #include <functional>

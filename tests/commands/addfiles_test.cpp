@@ -1,4 +1,4 @@
-#include "queue/adding.h"
+#include "app/commands/addfiles.h"
 #include "queue/listview1.h"
 #include "support/fakes.h"
 

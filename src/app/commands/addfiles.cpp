@@ -1,7 +1,7 @@
-#include "adding.h"
+#include "addfiles.h"
 
-#include "listview1.h"
-#include "paths.h"
+#include "queue/listview1.h"
+#include "queue/paths.h"
 
 #include "shell/errorreport.h"
 #include "shell/failure.h"

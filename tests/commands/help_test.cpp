@@ -1,4 +1,4 @@
-#include "extras/help.h"
+#include "app/commands/help.h"
 
 #include "queue/listview1.h"
 #include "shell/errorreport.h"

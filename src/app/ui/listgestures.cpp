@@ -1,7 +1,7 @@
 #include "listgestures.h"
 
-#include "listview1.h"
-#include "reorder.h"
+#include "app/commands/reorder.h"
+#include "queue/listview1.h"
 
 #include "shell/programfolder.h"
 
