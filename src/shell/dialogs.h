@@ -8,6 +8,9 @@ namespace taskgrid::app {
 enum MessageStyle : int { OkOnly = 0, YesNo = 4, Exclamation = 48 };
 enum MessageAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
+// The open-file dialog's failure when the chosen names do not fit its buffer.
+inline constexpr int kBufferTooSmall = 20476;
+
 struct OpenFileRequest
 {
     QString title;

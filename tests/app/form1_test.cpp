@@ -1,5 +1,5 @@
+#include "app/ui/listview1.h"
 #include "app/ui/progressbar1.h"
-#include "queue/listview1.h"
 #include "windowfixture.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "support/queuefixture.h"
 
-#include "app/commands/reorder.h"
 #include "app/ui/listgestures.h"
 #include "shell/programfolder.h"
 
@@ -25,8 +24,8 @@ protected:
     {
         EXPECT_TRUE(m_folder.isValid());
         app::setProgramFolderForTesting(m_folder.path());
-        queue::installListGestures(ctx);
-        gestures = queue::ListGestures::of(*list);
+        app::installListGestures(*list, ctx);
+        gestures = app::ListGestures::of(*list);
         gestures->setCursorSource([this] { return QPoint(40, screenY); });
     }
     ~Gestures() override { app::setProgramFolderForTesting(QString()); }
@@ -70,7 +69,7 @@ protected:
     // The entry shown at the top of the list.
     int topEntry() const { return list->hitTest(QPoint(5, 1)); }
 
-    queue::ListGestures* gestures = nullptr;
+    app::ListGestures* gestures = nullptr;
     int screenY = 330; // where neither scroll rule applies
 
 private:

@@ -53,6 +53,8 @@ void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& pres
     timer->start();
 }
 
+const QChar nul(0);
+
 } // namespace
 
 TEST(QtDialogs, MessageBoxShowsTheAskedBox)
@@ -110,4 +112,32 @@ TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel)
     EXPECT_EQ(dialogs.inputBox(QStringLiteral("Extension?"), QStringLiteral("Add"),
                                QStringLiteral("mpp")),
               QString());
+}
+
+TEST(OpenFileResult, JoinsTheChoiceInTheDialogsForm)
+{
+    EXPECT_EQ(app::openFileResult({}, 30000), "");
+    EXPECT_EQ(app::openFileResult({"/p/a.mpp"}, 30000), "/p/a.mpp");
+    EXPECT_EQ(app::openFileResult({"/p/a.mpp", "/p/b.mpp"}, 30000),
+              QString("/p") + nul + "a.mpp" + nul + "b.mpp");
+    EXPECT_EQ(app::openFileResult({"/a.mpp", "/b.mpp"}, 30000),
+              QString("/") + nul + "a.mpp" + nul + "b.mpp");
+
+    // "/p", NUL, name, NUL, name: 22 characters and a terminating NUL.
+    const QStringList two{"/p/a1234.mpp", "/p/b1234.mpp"};
+    EXPECT_EQ(app::openFileResult(two, 23).size(), 22);
+    try {
+        app::openFileResult(two, 22);
+        ADD_FAILURE() << "no failure";
+    } catch (const app::Failure& f) {
+        EXPECT_EQ(f.number(), 20476);
+    }
+}
+
+TEST(OpenFileResult, NameFiltersForTheQtDialog)
+{
+    EXPECT_EQ(app::openFileNameFilters("MS Project Files (*.mpp)|*.mpp|"),
+              QStringList{"MS Project Files (*.mpp)"});
+    EXPECT_EQ(app::openFileNameFilters("Plans|*.mpp;*.xml|All|*.*"),
+              QStringList({"Plans (*.mpp *.xml)", "All (*.*)"}));
 }

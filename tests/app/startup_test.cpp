@@ -1,6 +1,6 @@
 #include "app/ui/apptitle.h"
+#include "app/ui/listview1.h"
 #include "app/ui/pause.h"
-#include "queue/listview1.h"
 #include "windowfixture.h"
 
 #include <QApplication>

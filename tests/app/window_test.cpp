@@ -1,4 +1,4 @@
-#include "queue/listview1.h"
+#include "app/ui/listview1.h"
 #include "support/temptree.h"
 #include "windowfixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(WindowTest, ButtonsAndDropsFillTheQueue)
     test::TempTree t;
     t.add("a.mpp").add("sub/b.mpp").add("notes.txt");
     app::Form1& w = window();
-    queue::ListView1& list = w.list();
+    app::ListView1& list = w.list();
 
     dialogs.answer(t.path("notes.txt"));
     click(w, "PushButton1");

@@ -34,7 +34,7 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     w.settings.values[app::Settings::kLastFolder] = "/old";
     w.dialogs.answer("mpp").answer(t.root());
 
-    folders::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
 
     EXPECT_EQ(w.entries(t.root()),
               QStringList({"R/.hro.mpp", "R/B.MPP", "R/plan.mpp", "R/ro.mpp", "R/a/one.mpp",
@@ -74,7 +74,7 @@ TEST(PushButton4, TheAnswerMakesThePattern)
         TestWindow w;
         w.settings.values[app::Settings::kExtension] = "xml";
         w.dialogs.answer(c.answer).answer(t.root());
-        folders::PushButton4_Click(w.ctx);
+        commands::PushButton4_Click(w.ctx);
         EXPECT_EQ(w.entries(t.root()), c.expected);
         EXPECT_EQ(w.dialogs.calls[0].initial, "xml");
         EXPECT_EQ(w.settings.values[app::Settings::kExtension], c.answer);
@@ -88,7 +88,7 @@ TEST(PushButton4, CancellingChangesNothingFurther)
         SCOPED_TRACE("extension prompt");
         TestWindow w;
         w.dialogs.answer(QString());
-        folders::PushButton4_Click(w.ctx);
+        commands::PushButton4_Click(w.ctx);
         EXPECT_EQ(w.dialogs.calls.size(), 1u);
         EXPECT_TRUE(w.settings.writes.empty());
         EXPECT_TRUE(w.pointer.history.empty());
@@ -98,7 +98,7 @@ TEST(PushButton4, CancellingChangesNothingFurther)
         TestWindow w;
         w.settings.values[app::Settings::kLastFolder] = "/old";
         w.dialogs.answer("txt").answer(QString());
-        folders::PushButton4_Click(w.ctx);
+        commands::PushButton4_Click(w.ctx);
         EXPECT_EQ(w.settings.values[app::Settings::kExtension], "txt");
         EXPECT_EQ(w.settings.values[app::Settings::kLastFolder], "/old");
         EXPECT_EQ(w.list.count(), 0);
@@ -112,8 +112,8 @@ TEST(PushButton4, RunningTwiceQueuesTwice)
     t.add("a.mpp").add("d/b.mpp");
     TestWindow w;
     w.dialogs.answer("mpp").answer(t.root()).answer("mpp").answer(t.root());
-    folders::PushButton4_Click(w.ctx);
-    folders::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.entries(t.root()), QStringList({"R/a.mpp", "R/d/b.mpp", "R/a.mpp", "R/d/b.mpp"}));
     EXPECT_EQ(w.dialogs.calls[3].initial, t.root()) << "the last folder is offered";
 }
@@ -125,7 +125,7 @@ TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
     folders::ScopedFileSystem use(fs);
     TestWindow w;
     w.dialogs.answer("mpp").answer("/");
-    folders::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.entries(), QStringList({"/plan.mpp", "/a/x.mpp"}));
     EXPECT_EQ(w.settings.values[app::Settings::kLastFolder], "/");
 }
@@ -159,7 +159,7 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
     std::vector<Seen> seen;
     fs.onListing = [&] { seen.push_back({w.pointer.code, eventRan, w.list.count()}); };
 
-    folders::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
 
     ASSERT_EQ(seen.size(), 2u);
     for (const Seen& s : seen) {
@@ -177,7 +177,7 @@ TEST(PushButton4, ADeniedFolderAddsNothingAndThePointerComesBack)
     folders::ScopedFileSystem use(fs);
     TestWindow w;
     w.dialogs.answer("mpp").answer("/r");
-    folders::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_TRUE(w.dialogs.messages().empty());
     EXPECT_EQ(w.pointer.history, (std::vector<int>{app::BusyPointer, app::DefaultPointer}));
@@ -190,7 +190,7 @@ TEST(PushButton4, FailuresAreReportedWithTheirStepsAndTheCommandGoesOn)
     TestWindow w;
     w.settings.failWrites = true;
     w.dialogs.answer("mpp").answer(t.root());
-    folders::PushButton4_Click(w.ctx);
+    commands::PushButton4_Click(w.ctx);
 
     EXPECT_EQ(w.entries(t.root()), QStringList({"R/a.mpp"}));
     std::vector<int> lines;

@@ -1,5 +1,5 @@
 #include "app/commands/addfiles.h"
-#include "queue/listview1.h"
+#include "app/ui/listview1.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@ namespace {
 
 struct Window
 {
-    queue::ListView1 list;
+    app::ListView1 list;
     ScriptedDialogs dialogs;
     test::MemorySettings settings;
     test::PointerHolder pointer;
     test::RecordingDesktop desktop;
-    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
+    commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
 
     QStringList entries() const
     {
@@ -54,7 +54,7 @@ TEST(PushButton1, QueuesWhatTheDialogReturns)
         Window w;
         w.list.append("/already/queued.mpp");
         w.dialogs.answer(c.result);
-        queue::PushButton1_Click(w.ctx);
+        commands::PushButton1_Click(w.ctx);
         EXPECT_EQ(w.entries(), QStringList{"/already/queued.mpp"} + c.expected);
         EXPECT_TRUE(w.dialogs.messages().empty());
 
@@ -71,8 +71,8 @@ TEST(PushButton1, QueuesTheSameFileAgain)
 {
     Window w;
     w.dialogs.answer("/p/a.mpp").answer("/p/a.mpp");
-    queue::PushButton1_Click(w.ctx);
-    queue::PushButton1_Click(w.ctx);
+    commands::PushButton1_Click(w.ctx);
+    commands::PushButton1_Click(w.ctx);
     EXPECT_EQ(w.entries(), QStringList({"/p/a.mpp", "/p/a.mpp"}));
 }
 
@@ -80,7 +80,7 @@ TEST(PushButton1, TooManyFilesShowsTheMessageAndAddsNothing)
 {
     Window w;
     w.dialogs.fail(20476, "Buffer too small");
-    queue::PushButton1_Click(w.ctx);
+    commands::PushButton1_Click(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     ASSERT_EQ(w.dialogs.calls.size(), 2u);
     const test::DialogCall& box = w.dialogs.calls[1];
@@ -94,38 +94,10 @@ TEST(PushButton1, OtherDialogFailuresGetTheErrorReport)
 {
     Window w;
     w.dialogs.fail(32755, "Dialog failed");
-    queue::PushButton1_Click(w.ctx);
+    commands::PushButton1_Click(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     ASSERT_EQ(w.dialogs.messages().size(), 1u);
     EXPECT_TRUE(w.dialogs.messages()[0].startsWith(
         "Dialog failed\r\nin Tessera2021/08/31.Form1.PushButton1_Click at line 102\r\r"));
     EXPECT_EQ(w.dialogs.calls[1].title, "Application Error");
-}
-
-TEST(OpenFileResult, JoinsTheChoiceInTheDialogsForm)
-{
-    EXPECT_EQ(queue::openFileResult({}, 30000), "");
-    EXPECT_EQ(queue::openFileResult({"/p/a.mpp"}, 30000), "/p/a.mpp");
-    EXPECT_EQ(queue::openFileResult({"/p/a.mpp", "/p/b.mpp"}, 30000),
-              QString("/p") + nul + "a.mpp" + nul + "b.mpp");
-    EXPECT_EQ(queue::openFileResult({"/a.mpp", "/b.mpp"}, 30000),
-              QString("/") + nul + "a.mpp" + nul + "b.mpp");
-
-    // "/p", NUL, name, NUL, name: 22 characters and a terminating NUL.
-    const QStringList two{"/p/a1234.mpp", "/p/b1234.mpp"};
-    EXPECT_EQ(queue::openFileResult(two, 23).size(), 22);
-    try {
-        queue::openFileResult(two, 22);
-        ADD_FAILURE() << "no failure";
-    } catch (const app::Failure& f) {
-        EXPECT_EQ(f.number(), 20476);
-    }
-}
-
-TEST(OpenFileResult, NameFiltersForTheQtDialog)
-{
-    EXPECT_EQ(queue::openFileNameFilters("MS Project Files (*.mpp)|*.mpp|"),
-              QStringList{"MS Project Files (*.mpp)"});
-    EXPECT_EQ(queue::openFileNameFilters("Plans|*.mpp;*.xml|All|*.*"),
-              QStringList({"Plans (*.mpp *.xml)", "All (*.*)"}));
 }

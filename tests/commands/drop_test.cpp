@@ -1,4 +1,4 @@
-#include "app/commands/addall.h"
+#include "app/commands/filedrop.h"
 #include "support/temptree.h"
 #include "testwindow.h"
 
@@ -69,7 +69,7 @@ TEST(FileDrop, DragOverRefusesDataWithoutAFileList)
     TempTree t;
     t.add("plan.mpp");
     TestWindow w;
-    folders::installFileDrop(w.ctx);
+    commands::installFileDrop(w.list, w.ctx);
 
     const DragAnswer plain = drag(w, *text("just some text"));
     EXPECT_FALSE(plain.enterAccepted);
@@ -98,7 +98,7 @@ TEST(FileDrop, QueuesFilesAsSuppliedAndScansFoldersInDropOrder)
     t.readOnly("one/.hro");
     TestWindow w;
     w.list.append(t.path("notes.txt"));
-    folders::installFileDrop(w.ctx);
+    commands::installFileDrop(w.list, w.ctx);
 
     drop(w, *files({t.path("notes.txt"), t.path("two"), t.path("empty"), t.path("one"),
                     t.path("missing.mpp")}));

@@ -1,6 +1,5 @@
 #include "app/commands/help.h"
 
-#include "queue/listview1.h"
 #include "shell/errorreport.h"
 #include "shell/programfolder.h"
 #include "support/commandwindow.h"
@@ -11,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace taskgrid::extras {
+namespace taskgrid::commands {
 namespace {
 
 class Help : public testing::Test, protected test::CommandWindow
@@ -82,4 +81,4 @@ TEST_F(Help, FailedQuestionIsReportedAndGoesOnAsYes)
 }
 
 } // namespace
-} // namespace taskgrid::extras
+} // namespace taskgrid::commands

@@ -1,6 +1,8 @@
 #include "support/queuefixture.h"
 
-#include "app/commands/reorder.h"
+#include "app/commands/clearlist.h"
+#include "app/commands/moveentry.h"
+#include "app/ui/listgestures.h"
 
 #include <QTest>
 
@@ -34,19 +36,19 @@ const Command kAllCommands[] = {Command::MoveUp, Command::MoveDown, Command::Cle
 class Reorder : public QueueFixture
 {
 protected:
-    Reorder() { queue::installListGestures(ctx); }
+    Reorder() { app::installListGestures(*list, ctx); }
 
     void run(Command c)
     {
         switch (c) {
         case Command::MoveUp:
-            queue::PushButton3_Click(ctx);
+            commands::PushButton3_Click(ctx);
             break;
         case Command::MoveDown:
-            queue::PushButton5_Click(ctx);
+            commands::PushButton5_Click(ctx);
             break;
         case Command::Clear:
-            queue::PushButton6_Click(ctx);
+            commands::PushButton6_Click(ctx);
             break;
         case Command::DeleteKey:
             QTest::keyClick(list, Qt::Key_Delete);

@@ -1,6 +1,7 @@
 #include "extras/samples.h"
 
-#include "queue/listview1.h"
+#include "app/commands/loadsamples.h"
+
 #include "shell/errorreport.h"
 #include "shell/programfolder.h"
 #include "support/commandwindow.h"
@@ -115,7 +116,7 @@ protected:
     void clickLoad(int answer)
     {
         dialogs.answer(answer);
-        PushButton7_Click(ctx);
+        commands::PushButton7_Click(ctx);
     }
 
     QTemporaryDir m_dir;
@@ -203,7 +204,7 @@ TEST_F(SampleFiles, FailureIsReportedAndKeepsWhatWasAdded)
     addSample(QStringLiteral("house.xml"));
     RecordSampleFiles(settings);
     dialogs.fail(13, QStringLiteral("Type mismatch"));
-    PushButton7_Click(ctx);
+    commands::PushButton7_Click(ctx);
     EXPECT_EQ(list.count(), 1);
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].text,
@@ -212,7 +213,7 @@ TEST_F(SampleFiles, FailureIsReportedAndKeepsWhatWasAdded)
                                    100));
 
     settings.failReads = true;
-    PushButton7_Click(ctx);
+    commands::PushButton7_Click(ctx);
     EXPECT_EQ(dialogs.calls.size(), 3u);
     EXPECT_EQ(dialogs.calls[2].title, QStringLiteral("Application Error"));
 }

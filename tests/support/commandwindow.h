@@ -4,19 +4,19 @@
 // scripted dialogs, in-memory settings, a pointer and a recording desktop.
 
 #include "app/commands/commandcontext.h"
-#include "queue/listview1.h"
+#include "app/ui/listview1.h"
 #include "support/fakes.h"
 
 namespace taskgrid::test {
 
 struct CommandWindow
 {
-    queue::ListView1 list;
+    app::ListView1 list;
     ScriptedDialogs dialogs;
     MemorySettings settings;
     PointerHolder pointer;
     RecordingDesktop desktop;
-    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
+    commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
 };
 
 } // namespace taskgrid::test

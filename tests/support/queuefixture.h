@@ -4,7 +4,7 @@
 // the command context the window would hand to the queue commands.
 
 #include "app/commands/commandcontext.h"
-#include "queue/listview1.h"
+#include "app/ui/listview1.h"
 #include "support/fakes.h"
 
 #include <QLineEdit>
@@ -21,8 +21,8 @@ class QueueFixture : public ::testing::Test
 {
 protected:
     QueueFixture()
-        : list(new queue::ListView1(&window)),
-          other(new QLineEdit(&window)), ctx{&window, *list, dialogs, settings, pointer, desktop}
+        : list(new app::ListView1(&window)),
+          other(new QLineEdit(&window)), ctx{*list, dialogs, settings, pointer, desktop}
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(list);
@@ -57,13 +57,13 @@ protected:
     }
 
     QWidget window;
-    queue::ListView1* list;
+    app::ListView1* list;
     QLineEdit* other;
     ScriptedDialogs dialogs;
     MemorySettings settings;
     PointerHolder pointer;
     RecordingDesktop desktop;
-    queue::CommandContext ctx;
+    commands::CommandContext ctx;
 };
 
 } // namespace taskgrid::test

@@ -1,22 +1,13 @@
 #include "addall.h"
 
 #include "folders/addfolder.h"
-#include "folders/filesystem.h"
-
-#include "queue/listview1.h"
 #include "queue/paths.h"
 #include "shell/errorreport.h"
-#include "shell/pointer.h"
-#include "shell/settings.h"
 
 #include <QDir>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 
-namespace taskgrid::folders {
+namespace taskgrid::commands {
 
 namespace {
 
@@ -32,88 +23,9 @@ bool isLeftOut(const QString& name)
     return name.startsWith(QLatin1Char('~'));
 }
 
-QStringList localFiles(const QMimeData* data)
-{
-    QStringList out;
-    if (!data || !data->hasUrls())
-        return out;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            out.append(QDir::toNativeSeparators(url.toLocalFile()));
-    }
-    return out;
-}
-
-// Takes the list's drag and drop events before the list sees them, so its
-// own moving of entries by drag and drop stays off.
-class FileDrop : public QObject
-{
-public:
-    explicit FileDrop(queue::CommandContext& ctx) : QObject(&ctx.list), m_ctx(ctx) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDragMoveEvent*>(event);
-            // Without a list of files there is nothing to drop; otherwise
-            // the proposed effect stands.
-            if (localFiles(e->mimeData()).isEmpty())
-                e->ignore();
-            else
-                e->acceptProposedAction();
-            return true;
-        }
-        case QEvent::DragLeave:
-            return true;
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            const QStringList paths = localFiles(e->mimeData());
-            if (paths.isEmpty()) {
-                e->ignore();
-                return true;
-            }
-            e->acceptProposedAction();
-            drop(paths);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    void drop(const QStringList& paths)
-    {
-        // The scan yields to the event loop; the window may go meanwhile.
-        QPointer<queue::ListView1> list(&m_ctx.list);
-        for (const QString& path : paths) {
-            if (!list)
-                return;
-            try {
-                if (!IsFolder(path)) {
-                    list->append(path);
-                    continue;
-                }
-                ScanDroppedFolder(m_ctx.dialogs, path, [&](const QString& found) {
-                    if (list)
-                        list->append(found);
-                });
-            } catch (const std::exception&) {
-                // No report belongs to a drop; what was added stays and the
-                // next dropped path is taken.
-            }
-        }
-    }
-
-    queue::CommandContext m_ctx;
-};
-
 } // namespace
 
-void PushButton4_Click(queue::CommandContext& ctx)
+void PushButton4_Click(CommandContext& ctx)
 {
     app::Guard guard(ctx.dialogs, kLocation);
 
@@ -133,7 +45,7 @@ void PushButton4_Click(queue::CommandContext& ctx)
     QString folder;
     guard.step(106, [&] {
         const QString lastFolder = ctx.settings.read(app::Settings::kLastFolder, QString());
-        folder = BrowseForFolder(ctx.dialogs, kFolderTitle, lastFolder);
+        folder = folders::BrowseForFolder(ctx.dialogs, kFolderTitle, lastFolder);
     });
     if (!guard.test(108, [&] { return !folder.isEmpty(); }))
         return;
@@ -143,42 +55,34 @@ void PushButton4_Click(queue::CommandContext& ctx)
 
     guard.step(110, [&] { ctx.pointer.setPointer(app::BusyPointer); });
     const QChar sep = QDir::separator();
-    QStringList folders;
-    guard.step(112, [&] { folders = QStringList{folder + sep}; });
-    // The walk yields to the event loop; the window may go meanwhile.
-    QPointer<queue::ListView1> list(&ctx.list);
-    guard.step(114, [&] { GetSubDirectories2016(ctx.dialogs, folders, true); });
+    QStringList folderList;
+    guard.step(112, [&] { folderList = QStringList{folder + sep}; });
+    // The walk yields to the event loop; the window and its list may go
+    // meanwhile. A queue that is no object cannot go that way.
+    QObject* const listObject = dynamic_cast<QObject*>(&ctx.list);
+    const QPointer<QObject> list = listObject;
+    guard.step(114, [&] { folders::GetSubDirectories2016(ctx.dialogs, folderList, true); });
 
     const QString pattern = QStringLiteral("*.") + answer;
-    for (const QString& entry : std::as_const(folders)) { // 116
-        if (!list)
+    for (const QString& entry : std::as_const(folderList)) { // 116
+        if (listObject && !list)
             return;
         QString dir;
         guard.step(118, [&] { dir = entry.chopped(1); });
         // Cleared first, so a failed listing adds nothing rather than the
         // previous folder's names again.
         QStringList names;
-        guard.step(120, [&] { names = ListFilesInFolder(dir, pattern); });
+        guard.step(120, [&] { names = folders::ListFilesInFolder(dir, pattern); });
         for (const QString& name : std::as_const(names)) { // 122
             if (!guard.test(124, [&] { return !isLeftOut(name); }))
                 continue;
             QString path;
             guard.step(126, [&] { path = dir + sep + name; });
-            if (guard.test(128, [&] { return IsQueueableListedFile(path); }))
+            if (guard.test(128, [&] { return folders::IsQueueableListedFile(path); }))
                 guard.step(128, [&] { ctx.list.append(queue::CleanPath(path)); });
         } // 130
     }
     guard.step(132, [&] { ctx.pointer.setPointer(app::DefaultPointer); });
 }
 
-void installFileDrop(queue::CommandContext& ctx)
-{
-    auto* filter = new FileDrop(ctx);
-    ctx.list.installEventFilter(filter);
-    ctx.list.viewport()->installEventFilter(filter);
-    ctx.list.setAcceptDrops(true);
-    ctx.list.viewport()->setAcceptDrops(true);
-    ctx.list.setDragEnabled(false);
-}
-
-} // namespace taskgrid::folders
+} // namespace taskgrid::commands

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "app/commands/commandcontext.h"
+#include "commandcontext.h"
 
-namespace taskgrid::folders {
+namespace taskgrid::commands {
 
 // "Add All Project Files In Folder".
-void PushButton4_Click(queue::CommandContext& ctx);
+void PushButton4_Click(CommandContext& ctx);
 
-// Dropping files and folders on the list.
-void installFileDrop(queue::CommandContext& ctx);
-
-} // namespace taskgrid::folders
+} // namespace taskgrid::commands

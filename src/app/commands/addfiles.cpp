@@ -1,20 +1,17 @@
 #include "addfiles.h"
 
-#include "queue/listview1.h"
 #include "queue/paths.h"
 
 #include "shell/errorreport.h"
 #include "shell/failure.h"
 
 #include <QDir>
-#include <QFileInfo>
 
-namespace taskgrid::queue {
+namespace taskgrid::commands {
 
 namespace {
 
 const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton1_Click ");
-constexpr int kBufferTooSmall = 20476;
 
 } // namespace
 
@@ -35,7 +32,7 @@ void PushButton1_Click(CommandContext& ctx)
         try {
             fileName = ctx.dialogs.openFile(request);
         } catch (const app::Failure& f) {
-            if (f.number() != kBufferTooSmall)
+            if (f.number() != app::kBufferTooSmall)
                 throw;
             tooMany = true;
         }
@@ -65,42 +62,9 @@ void PushButton1_Click(CommandContext& ctx)
         // A failure here costs this one file; the others are still added.
         guard.step(114, [&] {
             if (!parts[i].isEmpty())
-                ctx.list.append(CleanPath(folder + QDir::separator() + parts[i]));
+                ctx.list.append(queue::CleanPath(folder + QDir::separator() + parts[i]));
         });
     }
 }
 
-QString openFileResult(const QStringList& chosenPaths, int bufferSize)
-{
-    QString result;
-    if (chosenPaths.size() == 1) {
-        result = chosenPaths.front();
-    } else if (chosenPaths.size() > 1) {
-        const QString folder = QFileInfo(chosenPaths.front()).absolutePath();
-        const QDir dir(folder);
-        result = folder;
-        for (const QString& path : chosenPaths)
-            result += QChar(0) + dir.relativeFilePath(path);
-    }
-    if (result.size() + 1 > bufferSize)
-        throw app::Failure(kBufferTooSmall, QStringLiteral("Buffer too small"));
-    return result;
-}
-
-QStringList openFileNameFilters(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (description.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
-            out.append(description);
-        else
-            out.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return out;
-}
-
-} // namespace taskgrid::queue
+} // namespace taskgrid::commands

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace taskgrid::extras {
+namespace taskgrid::commands {
 
 const QString kHelpText = QStringLiteral(
     "Please make sure you are able to open your MPP Project  files normally and they display "
@@ -15,7 +15,7 @@ const QString kHelpText = QStringLiteral(
     "Would you like to see a screenshot of these error messages so you know what I'm talking "
     "about?");
 
-void PushButton8_Click(queue::CommandContext& ctx)
+void PushButton8_Click(CommandContext& ctx)
 {
     app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "));
     // A failed question goes on as if Yes had been chosen.
@@ -33,4 +33,4 @@ void PushButton8_Click(queue::CommandContext& ctx)
     });
 }
 
-} // namespace taskgrid::extras
+} // namespace taskgrid::commands

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/commands/commandcontext.h"
+#include "commandcontext.h"
 
 #include <QString>
 
-namespace taskgrid::extras {
+namespace taskgrid::commands {
 
 // The help question; it keeps two blanks between "Project" and "files".
 extern const QString kHelpText;
 
 // "Help".
-void PushButton8_Click(queue::CommandContext& ctx);
+void PushButton8_Click(CommandContext& ctx);
 
-} // namespace taskgrid::extras
+} // namespace taskgrid::commands

@@ -1,7 +1,7 @@
 #include "listgestures.h"
 
-#include "app/commands/reorder.h"
-#include "queue/listview1.h"
+#include "app/commands/removeentry.h"
+#include "listview1.h"
 
 #include "shell/programfolder.h"
 
@@ -13,7 +13,7 @@
 #include <exception>
 #include <utility>
 
-namespace taskgrid::queue {
+namespace taskgrid::app {
 
 namespace {
 
@@ -29,11 +29,10 @@ template <class F> void quietly(F&& statements)
 
 } // namespace
 
-ListGestures::ListGestures(const CommandContext& ctx)
-    : QObject(&ctx.list), m_ctx(ctx), m_cursorSource([] { return QCursor::pos(); })
+ListGestures::ListGestures(ListView1& list, const commands::CommandContext& ctx)
+    : QObject(&list), m_list(list), m_ctx(ctx), m_cursorSource([] { return QCursor::pos(); })
 {
     setObjectName(QStringLiteral("ListGestures"));
-    ListView1& list = m_ctx.list;
     // Moves without a button held restore the window's pointer too.
     list.viewport()->setMouseTracking(true);
     list.installEventFilter(this);
@@ -59,7 +58,7 @@ int ListGestures::dragPosition() const
 
 void ListGestures::setDragItem(int position)
 {
-    QAbstractItemModel* model = m_ctx.list.model();
+    QAbstractItemModel* model = m_list.model();
     m_dragItem = position > 0 ? QPersistentModelIndex(model->index(position - 1, 0))
                               : QPersistentModelIndex();
 }
@@ -70,8 +69,8 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
     // destroyed, and only these few types concern the gestures.
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == &m_ctx.list && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
-            quietly([this] { removeCurrentEntry(m_ctx); });
+        if (watched == &m_list && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+            quietly([this] { commands::removeCurrentEntry(m_ctx); });
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -81,7 +80,7 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
-    if (watched != m_ctx.list.viewport())
+    if (watched != m_list.viewport())
         return false;
 
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -101,7 +100,7 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
     default:
         // Once the entry is gone the list must not treat the second press as
         // a new click on whatever moved up into its place.
-        quietly([&] { consumed = removeCurrentEntry(m_ctx); });
+        quietly([&] { consumed = commands::removeCurrentEntry(m_ctx); });
         break;
     }
     return consumed;
@@ -109,7 +108,7 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
 
 void ListGestures::itemClick()
 {
-    ListView1& list = m_ctx.list;
+    ListView1& list = m_list;
     const QPixmap picture(app::programFolder() + QStringLiteral("/drag.ico"));
     // Without a readable picture the list keeps the arrow; the gesture still works.
     list.setCursor(picture.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(picture));
@@ -123,7 +122,7 @@ void ListGestures::mouseDown(const QPoint& at)
     m_dragActive = true;
     // A press beside the entries grabs none: the entry of an earlier gesture
     // must not start travelling with the pointer.
-    if (m_ctx.list.hitTest(at) == 0)
+    if (m_list.hitTest(at) == 0)
         setDragItem(0);
 }
 
@@ -134,7 +133,7 @@ bool ListGestures::mouseMove(const QPoint& at)
     if (!m_dragActive)
         return false;
 
-    ListView1& list = m_ctx.list;
+    ListView1& list = m_list;
     const int hover = list.hitTest(at);
     const int drag = dragPosition();
     if (hover == 0 || drag == 0)
@@ -168,7 +167,13 @@ bool ListGestures::mouseMove(const QPoint& at)
 void ListGestures::mouseUp()
 {
     m_dragActive = false;
-    m_ctx.list.setCursor(Qt::ArrowCursor);
+    m_list.setCursor(Qt::ArrowCursor);
 }
 
-} // namespace taskgrid::queue
+void installListGestures(ListView1& list, const commands::CommandContext& ctx)
+{
+    if (!ListGestures::of(list))
+        new ListGestures(list, ctx);
+}
+
+} // namespace taskgrid::app

@@ -10,7 +10,9 @@
 
 class QMouseEvent;
 
-namespace taskgrid::queue {
+namespace taskgrid::app {
+
+class ListView1;
 
 // The list's Delete key, double-click removal and the drag gesture that
 // carries the clicked entry along with the pointer. Watches the list and its
@@ -20,7 +22,7 @@ class ListGestures : public QObject
     Q_OBJECT
 public:
     // Lives as long as the list (its parent).
-    explicit ListGestures(const CommandContext& ctx);
+    ListGestures(ListView1& list, const commands::CommandContext& ctx);
 
     static ListGestures* of(const ListView1& list);
 
@@ -47,7 +49,8 @@ private:
     void mouseUp();
     void setDragItem(int position);
 
-    CommandContext m_ctx;
+    ListView1& m_list;
+    commands::CommandContext m_ctx;
     bool m_dragActive = false;
     // Follows its entry through insertions and goes invalid when the entry
     // is removed, so a stale reference never reaches a list operation.
@@ -55,4 +58,7 @@ private:
     std::function<QPoint()> m_cursorSource;
 };
 
-} // namespace taskgrid::queue
+// The list's own key, double-click and drag gestures, once.
+void installListGestures(ListView1& list, const commands::CommandContext& ctx);
+
+} // namespace taskgrid::app

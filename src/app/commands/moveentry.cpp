@@ -1,18 +1,15 @@
-#include "reorder.h"
-
-#include "app/ui/listgestures.h"
-#include "queue/listview1.h"
+#include "moveentry.h"
 
 #include "shell/errorreport.h"
 #include "shell/failure.h"
 
-namespace taskgrid::queue {
+namespace taskgrid::commands {
 
 namespace {
 
 // Reading the position of a current entry that does not exist fails the way
 // an unset object reference does.
-int currentPositionOrFail(const ListView1& list)
+int currentPositionOrFail(const queue::FileQueue& list)
 {
     const int p = list.currentPosition();
     if (p == 0)
@@ -26,7 +23,7 @@ int currentPositionOrFail(const ListView1& list)
 void moveCurrent(CommandContext& ctx, const QString& location, bool up)
 {
     app::Guard guard(ctx.dialogs, location);
-    ListView1& list = ctx.list;
+    queue::FileQueue& list = ctx.list;
     if (guard.test(100, [&] { return ctx.pointer.isBusy(); }))
         return;
     if (guard.test(102, [&] { return list.count() == 0; }))
@@ -39,7 +36,7 @@ void moveCurrent(CommandContext& ctx, const QString& location, bool up)
         }))
         return;
     if (guard.test(106, [&] { return up ? p == 1 : p == n; })) {
-        guard.step(106, [&] { list.setFocus(); });
+        guard.step(106, [&] { list.focus(); });
         return;
     }
     const int target = up ? p - 1 : p + 1;
@@ -50,7 +47,7 @@ void moveCurrent(CommandContext& ctx, const QString& location, bool up)
     guard.step(110, [&] { list.remove(oldAt); });
     guard.step(112, [&] { list.select(target); });
     guard.step(114, [&] { list.ensureVisible(target); });
-    guard.step(116, [&] { list.setFocus(); });
+    guard.step(116, [&] { list.focus(); });
 }
 
 } // namespace
@@ -65,29 +62,4 @@ void PushButton5_Click(CommandContext& ctx)
     moveCurrent(ctx, QStringLiteral("in Tessera2021/08/31.Form1.PushButton5_Click "), false);
 }
 
-void PushButton6_Click(CommandContext& ctx)
-{
-    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton6_Click "));
-    if (guard.test(100, [&] { return ctx.pointer.isBusy(); }))
-        return;
-    guard.step(102, [&] { ctx.list.clearAll(); });
-}
-
-bool removeCurrentEntry(CommandContext& ctx)
-{
-    if (ctx.pointer.isBusy() || ctx.list.count() == 0)
-        return false;
-    const int p = ctx.list.currentPosition();
-    if (p == 0)
-        return false;
-    ctx.list.remove(p);
-    return true;
-}
-
-void installListGestures(CommandContext& ctx)
-{
-    if (!ListGestures::of(ctx.list))
-        new ListGestures(ctx);
-}
-
-} // namespace taskgrid::queue
+} // namespace taskgrid::commands

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 
-namespace taskgrid::queue {
+namespace taskgrid::app {
 
 namespace {
 
@@ -95,10 +95,15 @@ void ListView1::ensureVisible(int position)
     scrollToItem(itemAt1(position));
 }
 
+void ListView1::focus()
+{
+    setFocus();
+}
+
 int ListView1::hitTest(const QPoint& point) const
 {
     QTreeWidgetItem* item = itemAt(point);
     return item ? indexOfTopLevelItem(item) + 1 : 0;
 }
 
-} // namespace taskgrid::queue
+} // namespace taskgrid::app
