@@ -189,8 +189,8 @@ int main(int argc, char** argv)
     answers.root = root;
     struct Settings : app::Settings
     {
-        QString read(const QString&, const QString& d) const override { return d; }
-        void write(const QString&, const QString&) override {}
+        QString read(const app::Setting& s) const override { return s.defaultValue; }
+        void write(const app::Setting&, const QString&) override {}
     } settings;
     struct Pointer : app::PointerState
     {

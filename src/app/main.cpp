@@ -10,8 +10,8 @@ int main(int argc, char* argv[])
 {
     taskgrid::schedule::pinLocalTimeZone();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationName(QStringLiteral("Taskgrid"));
+    QApplication::setOrganizationName(taskgrid::app::kSettingsOrganization);
+    QApplication::setApplicationName(taskgrid::app::kSettingsApplication);
 
     taskgrid::app::QtDialogs dialogs;
     taskgrid::app::Settings settings;

@@ -92,7 +92,7 @@ void RecordSampleFiles(app::Settings& settings)
 void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Settings& settings,
                      app::Desktop& desktop)
 {
-    const QString recorded = UnscrambleText(settings.read(app::Settings::kSnapshot, QString()));
+    const QString recorded = UnscrambleText(settings.read(app::Settings::kSnapshot));
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(QLatin1Char('|'))) {
             // The queue is compared exactly: the recorded path is the one added.

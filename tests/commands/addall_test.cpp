@@ -31,7 +31,7 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     TempTree t;
     fill(t);
     TestWindow w;
-    w.settings.values[app::Settings::kLastFolder] = "/old";
+    w.settings.values[app::Settings::kLastFolder.key] = "/old";
     w.dialogs.answer("mpp").answer(t.root());
 
     commands::PushButton4_Click(w.ctx);
@@ -47,8 +47,8 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     EXPECT_EQ(w.dialogs.calls[1].kind, test::DialogCall::Folder);
     EXPECT_EQ(w.dialogs.calls[1].text, "Please select folder:");
     EXPECT_EQ(w.dialogs.calls[1].initial, "/old");
-    EXPECT_EQ(w.settings.values[app::Settings::kExtension], "mpp");
-    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder], t.root());
+    EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], "mpp");
+    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], t.root());
     EXPECT_EQ(w.pointer.history, (std::vector<int>{app::BusyPointer, app::DefaultPointer}));
 }
 
@@ -72,12 +72,12 @@ TEST(PushButton4, TheAnswerMakesThePattern)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         TestWindow w;
-        w.settings.values[app::Settings::kExtension] = "xml";
+        w.settings.values[app::Settings::kExtension.key] = "xml";
         w.dialogs.answer(c.answer).answer(t.root());
         commands::PushButton4_Click(w.ctx);
         EXPECT_EQ(w.entries(t.root()), c.expected);
         EXPECT_EQ(w.dialogs.calls[0].initial, "xml");
-        EXPECT_EQ(w.settings.values[app::Settings::kExtension], c.answer);
+        EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], c.answer);
         EXPECT_TRUE(w.dialogs.messages().empty());
     }
 }
@@ -96,11 +96,11 @@ TEST(PushButton4, CancellingChangesNothingFurther)
     {
         SCOPED_TRACE("folder dialog");
         TestWindow w;
-        w.settings.values[app::Settings::kLastFolder] = "/old";
+        w.settings.values[app::Settings::kLastFolder.key] = "/old";
         w.dialogs.answer("txt").answer(QString());
         commands::PushButton4_Click(w.ctx);
-        EXPECT_EQ(w.settings.values[app::Settings::kExtension], "txt");
-        EXPECT_EQ(w.settings.values[app::Settings::kLastFolder], "/old");
+        EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], "txt");
+        EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], "/old");
         EXPECT_EQ(w.list.count(), 0);
         EXPECT_TRUE(w.pointer.history.empty());
     }
@@ -127,7 +127,7 @@ TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
     w.dialogs.answer("mpp").answer("/");
     commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.entries(), QStringList({"/plan.mpp", "/a/x.mpp"}));
-    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder], "/");
+    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], "/");
 }
 
 TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)

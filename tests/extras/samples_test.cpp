@@ -103,7 +103,7 @@ protected:
     QString samplePath(const QString& name) const { return samples + QLatin1Char('/') + name; }
     QStringList recorded() const
     {
-        const QString text = UnscrambleText(settings.values.value(app::Settings::kSnapshot));
+        const QString text = UnscrambleText(settings.values.value(app::Settings::kSnapshot.key));
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
     }
     QStringList queued() const
@@ -145,9 +145,9 @@ TEST_F(SampleFiles, EmptyOrMissingFolderRecordsNothingAndStillAsks)
             QDir().mkpath(samples);
         settings.values.clear();
         RecordSampleFiles(settings);
-        ASSERT_TRUE(settings.values.contains(app::Settings::kSnapshot));
+        ASSERT_TRUE(settings.values.contains(app::Settings::kSnapshot.key));
         // Still empty: the next start records again.
-        EXPECT_EQ(settings.values.value(app::Settings::kSnapshot), QString());
+        EXPECT_EQ(settings.values.value(app::Settings::kSnapshot.key), QString());
         clickLoad(app::AnswerNo);
         EXPECT_EQ(list.count(), 0);
     }

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace taskgrid;
 
@@ -34,16 +35,22 @@ TEST(SettingsStore, ReadsDefaultsAndWrittenText)
 {
     QFile::remove(storeFile());
     app::Settings settings;
-    EXPECT_EQ(settings.read(app::Settings::kOption4, QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(settings.read(app::Settings::kLastFolder, {}), QString());
+    const std::pair<app::Setting, QString> defaults[] = {
+        {app::Settings::kOption4, QStringLiteral("1")},
+        {app::Settings::kOption3, QStringLiteral("0")},
+        {app::Settings::kSnapshot, QString()},
+        {app::Settings::kExtension, QStringLiteral("mpp")},
+        {app::Settings::kLastFolder, QString()},
+    };
+    for (const auto& [setting, value] : defaults)
+        EXPECT_EQ(settings.read(setting), value) << setting.key.toStdString();
 
     // Text comes back exactly, whatever it holds; every read sees the last write.
     const QString awkward = QStringLiteral(" @odd, \"quoted\";=[x]\\ ümlaut ");
     settings.write(app::Settings::kExtension, awkward);
-    EXPECT_EQ(settings.read(app::Settings::kExtension, QStringLiteral("mpp")), awkward);
+    EXPECT_EQ(settings.read(app::Settings::kExtension), awkward);
     settings.write(app::Settings::kExtension, QStringLiteral("mpx"));
-    EXPECT_EQ(app::Settings().read(app::Settings::kExtension, QStringLiteral("mpp")),
-              QStringLiteral("mpx"));
+    EXPECT_EQ(app::Settings().read(app::Settings::kExtension), QStringLiteral("mpx"));
     QFile::remove(storeFile());
 }
 
@@ -57,7 +64,7 @@ TEST(SettingsStore, ValueWrittenByAnotherToolIsText)
         file.write("[General]\nOption4=1,0\nOption3=abc\n");
     }
     app::Settings settings;
-    EXPECT_EQ(settings.read(app::Settings::kOption4, QStringLiteral("1")), QStringLiteral("1,0"));
-    EXPECT_EQ(settings.read(app::Settings::kOption3, QStringLiteral("0")), QStringLiteral("abc"));
+    EXPECT_EQ(settings.read(app::Settings::kOption4), QStringLiteral("1,0"));
+    EXPECT_EQ(settings.read(app::Settings::kOption3), QStringLiteral("abc"));
     QFile::remove(storeFile());
 }

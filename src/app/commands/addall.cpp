@@ -31,9 +31,8 @@ void PushButton4_Click(CommandContext& ctx)
 
     QString answer;
     guard.step(100, [&] {
-        answer = ctx.dialogs.inputBox(
-            kPrompt, QString(),
-            ctx.settings.read(app::Settings::kExtension, QStringLiteral("mpp")));
+        answer =
+            ctx.dialogs.inputBox(kPrompt, QString(), ctx.settings.read(app::Settings::kExtension));
     });
     if (guard.test(100, [&] { return !answer.isEmpty(); }))
         guard.step(100, [&] { ctx.settings.write(app::Settings::kExtension, answer); });
@@ -44,7 +43,7 @@ void PushButton4_Click(CommandContext& ctx)
 
     QString folder;
     guard.step(106, [&] {
-        const QString lastFolder = ctx.settings.read(app::Settings::kLastFolder, QString());
+        const QString lastFolder = ctx.settings.read(app::Settings::kLastFolder);
         folder = folders::BrowseForFolder(ctx.dialogs, kFolderTitle, lastFolder);
     });
     if (!guard.test(108, [&] { return !folder.isEmpty(); }))
