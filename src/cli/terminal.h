@@ -54,12 +54,10 @@ public:
 
     // The "Done." message of the run, empty when it did not end with one.
     const QString& doneMessage() const { return m_done; }
-    int errorReports() const { return m_errorReports; }
 
 private:
     std::ostream& m_err;
     QString m_done;
-    int m_errorReports = 0;
 };
 
 } // namespace taskgrid::cli

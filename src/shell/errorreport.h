@@ -57,8 +57,6 @@ public:
         showErrorReport(m_dialogs, description, m_location, number);
     }
 
-    const QString& location() const { return m_location; }
-
 private:
     Dialogs& m_dialogs;
     QString m_location;

@@ -35,11 +35,6 @@ void setProgramEnding()
     g_ending = true;
 }
 
-bool programEnding()
-{
-    return g_ending;
-}
-
 void exitIfProgramEnding()
 {
     if (!g_ending)

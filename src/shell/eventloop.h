@@ -12,7 +12,6 @@ void yieldToEventLoop();
 // Marks the program as ending (the main window was closed); the next yield
 // runs the exit action.
 void setProgramEnding();
-bool programEnding();
 
 // The exit action ends the process at once; tests replace it (an empty one
 // restores it) and reset the mark.
