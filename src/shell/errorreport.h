@@ -21,6 +21,12 @@ void showErrorReport(Dialogs& dialogs, const QString& description, const QString
 
 // Guards the statements of one handler: a failing step is reported with its
 // number and the handler carries on with the next one.
+//
+// Each handler numbers its statement groups, and the report quotes the number
+// of the one that failed. A statement that takes no guard of its own (a loop
+// head, a declaration, work whose failures the handler answers itself) keeps
+// its number as a bare comment, such as "// 116", so the numbers run without
+// gaps and the one a report quotes is easy to place.
 class Guard
 {
 public:
