@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes straight to one format's reader, and formats whatever
-// it returns, so a bad offset anywhere on that path shows up.
+// Feeds arbitrary bytes straight to one text format's reader, named by the
+// build as TASKGRID_FUZZ_READER, and formats whatever it returns, so a bad
+// offset anywhere on that path shows up.
 #include "schedule/formats.h"
 #include "schedule/rows.h"
 
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace taskgrid::schedule;
     const auto bytes = std::as_bytes(std::span(data, size));
-    const ReadResult r = readMspdi(bytes);
+    const ReadResult r = TASKGRID_FUZZ_READER(bytes);
     if (r.ok())
         (void)canonicalRows(*r.schedule);
     return 0;
