@@ -67,7 +67,6 @@ public:
     QString queueText(int position) override;
 
     ListView1& list() const { return *m_list; }
-    commands::CommandContext& context() const { return *m_context; }
     // The image of the Hand pointer, when one was loaded.
     const std::optional<QCursor>& handCursor() const { return m_handCursor; }
 
