@@ -4,12 +4,12 @@
 //
 //   scan [-n REPEATS]
 
-#include "app/dialogs.h"
-#include "folders/addall.h"
+#include "app/commands/addall.h"
+#include "app/ui/listview1.h"
 #include "folders/addfolder.h"
 #include "folders/filesystem.h"
-#include "queue/listview1.h"
 #include "queue/paths.h"
+#include "shell/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     // The whole command into a real list, with a timer standing in for the
     // window's repaints: the longest stretch without a tick is how long the
     // window went unserved.
-    queue::ListView1 list;
+    app::ListView1 list;
     struct AnswerDialogs : NoDialogs
     {
         QString root;
@@ -189,8 +189,8 @@ int main(int argc, char** argv)
     answers.root = root;
     struct Settings : app::Settings
     {
-        QString read(const QString&, const QString& d) const override { return d; }
-        void write(const QString&, const QString&) override {}
+        QString read(const app::Setting& s) const override { return s.defaultValue; }
+        void write(const app::Setting&, const QString&) override {}
     } settings;
     struct Pointer : app::PointerState
     {
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
     {
         bool openUrl(const QUrl&) override { return true; }
     } desktop;
-    queue::CommandContext ctx{nullptr, list, answers, settings, pointer, desktop};
+    commands::CommandContext ctx{list, answers, settings, pointer, desktop};
 
     std::vector<double> ticks;
     QElapsedTimer clock;
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     });
     timer.start();
     clock.start();
-    folders::PushButton4_Click(ctx);
+    commands::PushButton4_Click(ctx);
     const double total = clock.nsecsElapsed() / 1e6;
     timer.stop();
 

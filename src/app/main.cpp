@@ -1,9 +1,9 @@
-#include "app/settings.h"
 #include "app/ui/commandline.h"
 #include "app/ui/form1.h"
 #include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
 #include "schedule/timezone.h"
+#include "shell/settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,8 +40,8 @@ int main(int argc, char* argv[])
 
     taskgrid::schedule::pinLocalTimeZone();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationName(QStringLiteral("Taskgrid"));
+    QApplication::setOrganizationName(taskgrid::app::kSettingsOrganization);
+    QApplication::setApplicationName(taskgrid::app::kSettingsApplication);
 
     // The toolkit has taken its own options (-platform, -style, ...) out by now.
     const CommandLine line =

@@ -71,7 +71,6 @@ int TerminalDialogs::messageBox(const QString& text, int style, const QString& t
         return app::AnswerOk;
     }
     if (title == QStringLiteral("Application Error")) {
-        ++m_errorReports;
         // The report's request for a screenshot means nothing in a terminal.
         QString report = terminalText(text);
         if (const qsizetype blank = report.indexOf(QStringLiteral("\n\n")); blank >= 0)

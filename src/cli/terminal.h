@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
 #include "convert/runview.h"
+#include "shell/dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,12 +62,10 @@ public:
 
     // The "Done." message of the run, empty when it did not end with one.
     const QString& doneMessage() const { return m_done; }
-    int errorReports() const { return m_errorReports; }
 
 private:
     std::ostream& m_err;
     QString m_done;
-    int m_errorReports = 0;
 };
 
 } // namespace taskgrid::cli

@@ -1,10 +1,10 @@
 #include "conversionrun.h"
 
-#include "app/errorreport.h"
-#include "app/failure.h"
-#include "app/pointer.h"
 #include "columns.h"
 #include "readiness.h"
+#include "shell/errorreport.h"
+#include "shell/failure.h"
+#include "shell/pointer.h"
 
 #include <QDir>
 

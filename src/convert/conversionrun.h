@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/dialogs.h"
 #include "projectapp.h"
 #include "runview.h"
+#include "shell/dialogs.h"
 #include "spreadsheetapp.h"
 
 #include <QString>

@@ -1,14 +1,13 @@
 #include "nativeproject.h"
 
-#include "app/failure.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
+#include "shell/failure.h"
 
 #include <QFile>
 
 #include <climits>
 #include <exception>
-#include <filesystem>
 #include <vector>
 
 namespace taskgrid::convert {
@@ -102,15 +101,6 @@ private:
     ScheduleHandle m_schedule;
 };
 
-// Folders, pipes and devices are never read: opening a pipe would wait for a
-// writer and hold up the run.
-bool notAFile(const std::string& local)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(local, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
 class NativeProjectApplication : public ProjectApplication
 {
 public:
@@ -125,8 +115,7 @@ public:
         const std::string local = QFile::encodeName(name).toStdString();
         schedule::ReadResult result;
         try {
-            result = notAFile(local) ? schedule::ReadResult::failure("not a schedule file")
-                                     : m_reader(local);
+            result = m_reader(local);
         } catch (const std::exception&) {
             // A reader fault on hostile input still only means the file cannot be opened.
             result = schedule::ReadResult::failure("damaged file");

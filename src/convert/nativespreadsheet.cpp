@@ -1,6 +1,6 @@
 #include "nativespreadsheet.h"
 
-#include "app/failure.h"
+#include "shell/failure.h"
 #include "workbook/error.h"
 #include "workbook/outputfiles.h"
 #include "workbook/workbook.h"

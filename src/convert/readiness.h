@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
 #include "projectapp.h"
+#include "shell/dialogs.h"
 #include "spreadsheetapp.h"
 
 namespace taskgrid::convert {

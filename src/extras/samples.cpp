@@ -1,13 +1,11 @@
 #include "samples.h"
 
-#include "app/errorreport.h"
-#include "app/eventloop.h"
-#include "app/failure.h"
-#include "app/fileexists.h"
-#include "app/programfolder.h"
 #include "folders/addfolder.h"
-#include "queue/listview1.h"
 #include "queue/paths.h"
+#include "shell/eventloop.h"
+#include "shell/failure.h"
+#include "shell/fileexists.h"
+#include "shell/programfolder.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -91,28 +89,23 @@ void RecordSampleFiles(app::Settings& settings)
     settings.write(app::Settings::kSnapshot, scrambled);
 }
 
-void LoadSampleFiles(queue::CommandContext& ctx)
+void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Settings& settings,
+                     app::Desktop& desktop)
 {
-    const QString recorded = UnscrambleText(ctx.settings.read(app::Settings::kSnapshot, QString()));
+    const QString recorded = UnscrambleText(settings.read(app::Settings::kSnapshot));
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(QLatin1Char('|'))) {
             // The queue is compared exactly: the recorded path is the one added.
-            if (app::FileExists(path) && !queue::IsInList(ctx.list, path))
-                ctx.list.append(path);
+            if (app::FileExists(path) && !queue::IsInList(list, path))
+                list.append(path);
         }
     }
-    if (ctx.dialogs.messageBox(kQuestion, app::YesNo) != app::AnswerYes)
+    if (dialogs.messageBox(kQuestion, app::YesNo) != app::AnswerYes)
         return;
     // Some desktops answer a missing folder with an error box of their own.
     const QString folder = samplesFolder();
     if (QFileInfo(folder).isDir())
-        ctx.desktop.openUrl(QUrl::fromLocalFile(folder));
-}
-
-void PushButton7_Click(queue::CommandContext& ctx)
-{
-    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton7_Click "));
-    guard.step(100, [&] { LoadSampleFiles(ctx); });
+        desktop.openUrl(QUrl::fromLocalFile(folder));
 }
 
 } // namespace taskgrid::extras

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "queue/commandcontext.h"
+#include "queue/filequeue.h"
+#include "shell/desktop.h"
+#include "shell/dialogs.h"
+#include "shell/settings.h"
 
 #include <QString>
 
@@ -27,9 +30,7 @@ void RecordSampleFiles(app::Settings& settings);
 
 // Appends the recorded samples that still exist and are not queued yet, then
 // offers to open the Samples folder. Failures pass to the caller.
-void LoadSampleFiles(queue::CommandContext& ctx);
-
-// "Load Sample/Example Files".
-void PushButton7_Click(queue::CommandContext& ctx);
+void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Settings& settings,
+                     app::Desktop& desktop);
 
 } // namespace taskgrid::extras

@@ -2,11 +2,11 @@
 
 #include "filesystem.h"
 
-#include "app/dialogs.h"
-#include "app/errorreport.h"
-#include "app/eventloop.h"
-#include "app/failure.h"
 #include "queue/paths.h"
+#include "shell/dialogs.h"
+#include "shell/errorreport.h"
+#include "shell/eventloop.h"
+#include "shell/failure.h"
 
 #include <QDir>
 #include <QElapsedTimer>

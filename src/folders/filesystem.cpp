@@ -1,6 +1,6 @@
 #include "filesystem.h"
 
-#include "app/failure.h"
+#include "shell/failure.h"
 
 #include <QFile>
 

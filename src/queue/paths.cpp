@@ -1,6 +1,6 @@
 #include "paths.h"
 
-#include "listview1.h"
+#include "filequeue.h"
 
 #include <QDir>
 
@@ -37,7 +37,7 @@ QString CleanPath(const QString& path)
     return lead + collapsePairs(QStringView(path).mid(k), sep);
 }
 
-bool IsInList(const ListView1& list, const QString& text)
+bool IsInList(const FileQueue& list, const QString& text)
 {
     bool found = false;
     for (int i = 1; i <= list.count(); ++i) {

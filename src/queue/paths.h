@@ -4,7 +4,7 @@
 
 namespace taskgrid::queue {
 
-class ListView1;
+class FileQueue;
 
 // Collapses doubled separators in a path just formed from a folder, a
 // separator and a name. A leading run of separators becomes a single "/" on
@@ -12,6 +12,6 @@ class ListView1;
 QString CleanPath(const QString& path);
 
 // True when some entry's text equals the text exactly.
-bool IsInList(const ListView1& list, const QString& text);
+bool IsInList(const FileQueue& list, const QString& text);
 
 } // namespace taskgrid::queue

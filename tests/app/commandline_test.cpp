@@ -1,5 +1,5 @@
 #include "app/ui/commandline.h"
-#include "queue/listview1.h"
+#include "app/ui/listview1.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -75,7 +75,7 @@ TEST_F(WindowTest, FilesAndFoldersOnTheCommandLineAreQueuedAsADropAfterStartUp)
     touch(root + "/plans/a.mpp");
     touch(root + "/plans/~lock.mpp");
     touch(root + "/plans/deeper/c.xml");
-    settings.values.insert(app::Settings::kSnapshot, QStringLiteral("recorded"));
+    settings.values.insert(app::Settings::kSnapshot.key, QStringLiteral("recorded"));
 
     const CommandLine line =
         app::readCommandLine({QStringLiteral("taskgrid"), QStringLiteral("second.mpp"),

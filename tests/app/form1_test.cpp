@@ -1,5 +1,5 @@
+#include "app/ui/listview1.h"
 #include "app/ui/progressbar1.h"
-#include "queue/listview1.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -137,7 +137,7 @@ TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
     option4->click();
     option4->click(); // clicking the selected one writes again
     using W = std::vector<std::pair<QString, QString>>;
-    const QString k3 = app::Settings::kOption3, k4 = app::Settings::kOption4;
+    const QString k3 = app::Settings::kOption3.key, k4 = app::Settings::kOption4.key;
     const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
     W optionWrites;
     for (const auto& write : settings.writes) {

@@ -1,7 +1,8 @@
-#include "app/failure.h"
+#include "app/commands/addfiles.h"
 #include "app/ui/apptitle.h"
 #include "app/ui/messagedialog.h"
 #include "app/ui/qtdialogs.h"
+#include "shell/failure.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,6 +66,8 @@ void answerNextDialog(std::function<void(QWidget*)> inspect, const QString& pres
     });
     timer->start();
 }
+
+const QChar nul(0);
 
 } // namespace
 
@@ -180,4 +183,34 @@ TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel)
     EXPECT_EQ(dialogs.inputBox(QStringLiteral("Extension?"), QStringLiteral("Add"),
                                QStringLiteral("mpp")),
               QString());
+}
+
+TEST(OpenFileResult, JoinsTheChoiceInTheDialogsForm)
+{
+    EXPECT_EQ(app::openFileResult({}, 30000), "");
+    EXPECT_EQ(app::openFileResult({"/p/a.mpp"}, 30000), "/p/a.mpp");
+    EXPECT_EQ(app::openFileResult({"/p/a.mpp", "/p/b.mpp"}, 30000),
+              QString("/p") + nul + "a.mpp" + nul + "b.mpp");
+    EXPECT_EQ(app::openFileResult({"/a.mpp", "/b.mpp"}, 30000),
+              QString("/") + nul + "a.mpp" + nul + "b.mpp");
+
+    // "/p", NUL, name, NUL, name: 22 characters and a terminating NUL.
+    const QStringList two{"/p/a1234.mpp", "/p/b1234.mpp"};
+    EXPECT_EQ(app::openFileResult(two, 23).size(), 22);
+    try {
+        app::openFileResult(two, 22);
+        ADD_FAILURE() << "no failure";
+    } catch (const app::Failure& f) {
+        EXPECT_EQ(f.number(), 20476);
+    }
+}
+
+TEST(OpenFileResult, NameFiltersForTheQtDialog)
+{
+    // The design's filter stays first; the second takes the shipped .xml and .mpx samples.
+    EXPECT_EQ(
+        app::openFileNameFilters(commands::kOpenFileFilter),
+        QStringList({"MS Project Files (*.mpp)", "All Project Files (*.mpp *.mpt *.xml *.mpx)"}));
+    EXPECT_EQ(app::openFileNameFilters("Plans|*.mpp;*.xml|All|*.*"),
+              QStringList({"Plans (*.mpp *.xml)", "All (*.*)"}));
 }

@@ -52,8 +52,8 @@ TEST_F(WindowTest, NoProjectApplicationIsSaidAndStartUpGoesOn)
     app::Form1 w(dialogs, settings, desktop, none, spreadsheets);
     w.setPause([this](double s) { pauses.push_back(s); });
     w.setRandomSource([] { return 0.5; });
-    settings.values.insert(app::Settings::kOption3, QStringLiteral("1"));
-    settings.values.insert(app::Settings::kOption4, QStringLiteral("0"));
+    settings.values.insert(app::Settings::kOption3.key, QStringLiteral("1"));
+    settings.values.insert(app::Settings::kOption4.key, QStringLiteral("0"));
     EXPECT_TRUE(w.Form_Load());
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);

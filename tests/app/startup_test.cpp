@@ -1,6 +1,6 @@
 #include "app/ui/apptitle.h"
+#include "app/ui/listview1.h"
 #include "app/ui/pause.h"
-#include "queue/listview1.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -74,11 +74,11 @@ TEST_F(WindowTest, StartUpRestoresTheCombineMode)
         SCOPED_TRACE(std::string(c.option4 ? c.option4 : "-") + "/" +
                      (c.option3 ? c.option3 : "-"));
         test::MemorySettings store;
-        store.values.insert(app::Settings::kSnapshot, QStringLiteral("recorded"));
+        store.values.insert(app::Settings::kSnapshot.key, QStringLiteral("recorded"));
         if (c.option4)
-            store.values.insert(app::Settings::kOption4, QString::fromUtf8(c.option4));
+            store.values.insert(app::Settings::kOption4.key, QString::fromUtf8(c.option4));
         if (c.option3)
-            store.values.insert(app::Settings::kOption3, QString::fromUtf8(c.option3));
+            store.values.insert(app::Settings::kOption3.key, QString::fromUtf8(c.option3));
         test::ScriptedDialogs boxes;
         app::Form1 w(boxes, store, desktop, projects, spreadsheets);
         w.setPause([](double) {});

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/eventloop.h"
-#include "app/programfolder.h"
 #include "app/ui/form1.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
+#include "shell/eventloop.h"
+#include "shell/programfolder.h"
 #include "support/fakes.h"
 
 #include <QTemporaryDir>

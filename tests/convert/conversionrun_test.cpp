@@ -1,7 +1,7 @@
 #include "convert/conversionrun.h"
 
-#include "app/errorreport.h"
 #include "recording.h"
+#include "shell/errorreport.h"
 #include "support/fakes.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "convert/conversionrun.h"
 #include "support/fakes.h"
 
-#include "app/failure.h"
 #include "recording.h"
+#include "shell/failure.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -4,11 +4,11 @@
 // All of them write into one Recorder, so a test sees the interleaving of
 // project, spreadsheet and view calls, and can make any call fail.
 
-#include "app/failure.h"
 #include "convert/conversionrun.h"
 #include "convert/projectapp.h"
 #include "convert/runview.h"
 #include "convert/spreadsheetapp.h"
+#include "shell/failure.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,12 @@
 // A new user's first run: load the shipped samples and convert them. It must
 // end with "Done." alone and one workbook, in either combine mode.
-#include "app/programfolder.h"
+#include "app/commands/loadsamples.h"
+#include "app/ui/listview1.h"
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
 #include "extras/samples.h"
-#include "queue/listview1.h"
+#include "shell/programfolder.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ namespace {
 class ListRunView : public convert::RunView
 {
 public:
-    ListRunView(queue::ListView1& list, bool oneSheet) : m_list(list), m_oneSheet(oneSheet) {}
+    ListRunView(app::ListView1& list, bool oneSheet) : m_list(list), m_oneSheet(oneSheet) {}
     void setPointer(int) override {}
     void setProgressValue(double) override {}
     void setProgressText(const QString&) override {}
@@ -30,7 +31,7 @@ public:
     QString queueText(int position) override { return m_list.text(position); }
 
 private:
-    queue::ListView1& m_list;
+    app::ListView1& m_list;
     bool m_oneSheet;
 };
 
@@ -45,16 +46,16 @@ TEST(FirstRun, SamplesConvertWithNothingButDone)
         SCOPED_TRACE(oneSheet ? "one sheet" : "one sheet per file");
         QTemporaryDir output;
         ASSERT_TRUE(output.isValid());
-        queue::ListView1 list;
+        app::ListView1 list;
         test::ScriptedDialogs dialogs;
         test::MemorySettings settings;
         test::PointerHolder pointer;
         test::RecordingDesktop desktop;
-        queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
+        commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
 
         RecordSampleFiles(settings);
         dialogs.answer(app::AnswerNo);
-        PushButton7_Click(ctx);
+        commands::PushButton7_Click(ctx);
         ASSERT_EQ(list.count(), shipped.size());
 
         ListRunView view(list, oneSheet);

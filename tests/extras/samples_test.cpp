@@ -1,8 +1,9 @@
 #include "extras/samples.h"
 
-#include "app/errorreport.h"
-#include "app/programfolder.h"
-#include "queue/listview1.h"
+#include "app/commands/loadsamples.h"
+
+#include "shell/errorreport.h"
+#include "shell/programfolder.h"
 #include "support/commandwindow.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 
 namespace taskgrid::extras {
 namespace {
-
 
 const QString kQuestion = QStringLiteral(
     "Would you like this software to open the folder where these sample files are stored (so "
@@ -103,7 +103,7 @@ protected:
     QString samplePath(const QString& name) const { return samples + QLatin1Char('/') + name; }
     QStringList recorded() const
     {
-        const QString text = UnscrambleText(settings.values.value(app::Settings::kSnapshot));
+        const QString text = UnscrambleText(settings.values.value(app::Settings::kSnapshot.key));
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
     }
     QStringList queued() const
@@ -116,7 +116,7 @@ protected:
     void clickLoad(int answer)
     {
         dialogs.answer(answer);
-        PushButton7_Click(ctx);
+        commands::PushButton7_Click(ctx);
     }
 
     QTemporaryDir m_dir;
@@ -145,9 +145,9 @@ TEST_F(SampleFiles, EmptyOrMissingFolderRecordsNothingAndStillAsks)
             QDir().mkpath(samples);
         settings.values.clear();
         RecordSampleFiles(settings);
-        ASSERT_TRUE(settings.values.contains(app::Settings::kSnapshot));
+        ASSERT_TRUE(settings.values.contains(app::Settings::kSnapshot.key));
         // Still empty: the next start records again.
-        EXPECT_EQ(settings.values.value(app::Settings::kSnapshot), QString());
+        EXPECT_EQ(settings.values.value(app::Settings::kSnapshot.key), QString());
         clickLoad(app::AnswerNo);
         EXPECT_EQ(list.count(), 0);
     }
@@ -204,7 +204,7 @@ TEST_F(SampleFiles, FailureIsReportedAndKeepsWhatWasAdded)
     addSample(QStringLiteral("house.xml"));
     RecordSampleFiles(settings);
     dialogs.fail(13, QStringLiteral("Type mismatch"));
-    PushButton7_Click(ctx);
+    commands::PushButton7_Click(ctx);
     EXPECT_EQ(list.count(), 1);
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].text,
@@ -213,7 +213,7 @@ TEST_F(SampleFiles, FailureIsReportedAndKeepsWhatWasAdded)
                                    100));
 
     settings.failReads = true;
-    PushButton7_Click(ctx);
+    commands::PushButton7_Click(ctx);
     EXPECT_EQ(dialogs.calls.size(), 3u);
     EXPECT_EQ(dialogs.calls[2].title, QStringLiteral("Application Error"));
 }

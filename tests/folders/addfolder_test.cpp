@@ -1,8 +1,8 @@
 #include "folders/addfolder.h"
 #include "folders/filesystem.h"
-#include "memoryfilesystem.h"
 #include "support/fakes.h"
-#include "temptree.h"
+#include "support/memoryfilesystem.h"
+#include "support/temptree.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

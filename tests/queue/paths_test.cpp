@@ -1,4 +1,4 @@
-#include "queue/listview1.h"
+#include "app/ui/listview1.h"
 #include "queue/paths.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(CleanPath, CollapsesPairsLeftToRight)
 
 TEST(IsInList, ComparesWholeTextExactly)
 {
-    ListView1 list;
+    taskgrid::app::ListView1 list;
     EXPECT_FALSE(IsInList(list, QStringLiteral("a")));
     list.append(QStringLiteral("/x/Plan.mpp"));
     EXPECT_FALSE(IsInList(list, QStringLiteral("/x/plan.mpp")));

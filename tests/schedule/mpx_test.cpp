@@ -11,8 +11,6 @@ using namespace taskgrid::schedule;
 using taskgrid::test::readText;
 using taskgrid::test::rowsOf;
 
-namespace {} // namespace
-
 TEST(Mpx, GermanFileWithLocalizedUnitsDecimalCommaAndCodePage)
 {
     // Windows-1252 text ("\xFC" is u-umlaut), ';' delimiter, decimal comma,

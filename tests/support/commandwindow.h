@@ -3,20 +3,20 @@
 // What the window hands a command, built from test doubles: a real list,
 // scripted dialogs, in-memory settings, a pointer and a recording desktop.
 
-#include "queue/commandcontext.h"
-#include "queue/listview1.h"
+#include "app/commands/commandcontext.h"
+#include "app/ui/listview1.h"
 #include "support/fakes.h"
 
 namespace taskgrid::test {
 
 struct CommandWindow
 {
-    queue::ListView1 list;
+    app::ListView1 list;
     ScriptedDialogs dialogs;
     MemorySettings settings;
     PointerHolder pointer;
     RecordingDesktop desktop;
-    queue::CommandContext ctx{nullptr, list, dialogs, settings, pointer, desktop};
+    commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
 };
 
 } // namespace taskgrid::test

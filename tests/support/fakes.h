@@ -3,11 +3,11 @@
 // Test doubles shared by the test areas: scripted dialogs, a recording
 // desktop, a pointer holder and an in-memory settings store.
 
-#include "app/desktop.h"
-#include "app/dialogs.h"
-#include "app/failure.h"
-#include "app/pointer.h"
-#include "app/settings.h"
+#include "shell/desktop.h"
+#include "shell/dialogs.h"
+#include "shell/failure.h"
+#include "shell/pointer.h"
+#include "shell/settings.h"
 
 #include <QMap>
 #include <QString>
@@ -146,18 +146,18 @@ public:
 class MemorySettings : public app::Settings
 {
 public:
-    QString read(const QString& key, const QString& defaultValue) const override
+    QString read(const app::Setting& setting) const override
     {
         if (failReads)
             throw app::Failure(75, QStringLiteral("Path/File access error"));
-        return values.contains(key) ? values.value(key) : defaultValue;
+        return values.contains(setting.key) ? values.value(setting.key) : setting.defaultValue;
     }
-    void write(const QString& key, const QString& value) override
+    void write(const app::Setting& setting, const QString& value) override
     {
         if (failWrites)
             throw app::Failure(75, QStringLiteral("Path/File access error"));
-        values.insert(key, value);
-        writes.push_back({key, value});
+        values.insert(setting.key, value);
+        writes.push_back({setting.key, value});
     }
     QMap<QString, QString> values;
     std::vector<std::pair<QString, QString>> writes;

@@ -1,7 +1,8 @@
 #include "commandline.h"
 
-#include "folders/addall.h"
+#include "app/commands/filedrop.h"
 #include "form1.h"
+#include "listview1.h"
 #include "taskgrid/version.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ QString versionText()
 void queueCommandLinePaths(Form1& window, const QStringList& paths)
 {
     if (!paths.isEmpty())
-        folders::ListView1_OLEDragDrop(window.context(), paths);
+        commands::ListView1_OLEDragDrop(window.context(), paths, window.list());
 }
 
 } // namespace taskgrid::app

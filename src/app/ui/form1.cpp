@@ -1,20 +1,23 @@
 #include "form1.h"
 
-#include "app/eventloop.h"
-#include "app/failure.h"
+#include "app/commands/addall.h"
+#include "app/commands/addfiles.h"
+#include "app/commands/clearlist.h"
+#include "app/commands/commandcontext.h"
+#include "app/commands/filedrop.h"
+#include "app/commands/help.h"
+#include "app/commands/loadsamples.h"
+#include "app/commands/moveentry.h"
 #include "apptitle.h"
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
-#include "extras/help.h"
-#include "extras/samples.h"
-#include "folders/addall.h"
 #include "imagebutton.h"
+#include "listgestures.h"
+#include "listview1.h"
 #include "progressbar1.h"
-#include "queue/adding.h"
-#include "queue/commandcontext.h"
-#include "queue/listview1.h"
-#include "queue/reorder.h"
+#include "shell/eventloop.h"
+#include "shell/failure.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -163,7 +166,7 @@ void Form1::buildControls()
     m_progress = new ProgressBar1(this);
     m_progress->setGeometry(twipsRect(120, 5920, 7800, 405));
 
-    m_list = new queue::ListView1(this);
+    m_list = new ListView1(this);
     m_list->setGeometry(twipsRect(120, 630, 6840, 2535));
     m_list->setFont(arialBold(9));
     m_list->setToolTip(kListHint);
@@ -183,8 +186,7 @@ void Form1::buildControls()
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    m_context.reset(
-        new queue::CommandContext{this, *m_list, m_dialogs, m_settings, *this, m_desktop});
+    m_context.reset(new commands::CommandContext{*m_list, m_dialogs, m_settings, *this, m_desktop});
 }
 
 void Form1::wireCommands()
@@ -193,20 +195,20 @@ void Form1::wireCommands()
         connect(m_buttons[number], &QPushButton::clicked, this,
                 [this, command = std::move(command)] { runCommand(command); });
     };
-    wire(1, [this] { queue::PushButton1_Click(*m_context); });
+    wire(1, [this] { commands::PushButton1_Click(*m_context); });
     wire(2, [this] { convert::PushButton2_Click(*this, m_dialogs, *m_projects, *m_spreadsheets); });
-    wire(3, [this] { queue::PushButton3_Click(*m_context); });
-    wire(4, [this] { folders::PushButton4_Click(*m_context); });
-    wire(5, [this] { queue::PushButton5_Click(*m_context); });
-    wire(6, [this] { queue::PushButton6_Click(*m_context); });
-    wire(7, [this] { extras::PushButton7_Click(*m_context); });
-    wire(8, [this] { extras::PushButton8_Click(*m_context); });
+    wire(3, [this] { commands::PushButton3_Click(*m_context); });
+    wire(4, [this] { commands::PushButton4_Click(*m_context); });
+    wire(5, [this] { commands::PushButton5_Click(*m_context); });
+    wire(6, [this] { commands::PushButton6_Click(*m_context); });
+    wire(7, [this] { commands::PushButton7_Click(*m_context); });
+    wire(8, [this] { commands::PushButton8_Click(*m_context); });
 
     connect(m_option3, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
     connect(m_option4, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
 
-    queue::installListGestures(*m_context);
-    folders::installFileDrop(*m_context);
+    installListGestures(*m_list, *m_context);
+    commands::installFileDrop(*m_list, *m_context);
 }
 
 void Form1::runCommand(const std::function<void()>& command)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/desktop.h"
-#include "app/dialogs.h"
-#include "app/pointer.h"
-#include "app/settings.h"
 #include "convert/runview.h"
+#include "shell/desktop.h"
+#include "shell/dialogs.h"
+#include "shell/pointer.h"
+#include "shell/settings.h"
 
 #include <QColor>
 #include <QCursor>
@@ -23,13 +23,13 @@ class ProjectApplicationFactory;
 class SpreadsheetApplicationFactory;
 } // namespace taskgrid::convert
 
-namespace taskgrid::queue {
-class ListView1;
+namespace taskgrid::commands {
 struct CommandContext;
-} // namespace taskgrid::queue
+} // namespace taskgrid::commands
 
 namespace taskgrid::app {
 
+class ListView1;
 class ProgressBar1;
 
 // The one working window: the file queue, the commands, the combine mode and
@@ -66,8 +66,9 @@ public:
     int queueCount() override;
     QString queueText(int position) override;
 
-    queue::ListView1& list() const { return *m_list; }
-    queue::CommandContext& context() const { return *m_context; }
+    ListView1& list() const { return *m_list; }
+    // What the window's commands work with; also for paths named at start-up.
+    const commands::CommandContext& context() const { return *m_context; }
     // The image of the Hand pointer, when one was loaded.
     const std::optional<QCursor>& handCursor() const { return m_handCursor; }
 
@@ -100,13 +101,13 @@ private:
     convert::ProjectApplicationFactory* m_projects = nullptr;
     convert::SpreadsheetApplicationFactory* m_spreadsheets = nullptr;
 
-    queue::ListView1* m_list = nullptr;
+    ListView1* m_list = nullptr;
     QPushButton* m_buttons[9] = {}; // PushButton1 to PushButton8 at their numbers
     QGroupBox* m_frame = nullptr;
     QRadioButton* m_option3 = nullptr;
     QRadioButton* m_option4 = nullptr;
     ProgressBar1* m_progress = nullptr;
-    std::unique_ptr<queue::CommandContext> m_context;
+    std::unique_ptr<commands::CommandContext> m_context;
 
     int m_pointer = DefaultPointer;
     std::optional<QCursor> m_handCursor;

@@ -1,16 +1,16 @@
 #include "form1.h"
 
-#include "app/errorreport.h"
-#include "app/failure.h"
-#include "app/fileexists.h"
-#include "app/programfolder.h"
 #include "appicon.h"
 #include "apptitle.h"
 #include "convert/readiness.h"
 #include "extras/samples.h"
 #include "handcursor.h"
+#include "listview1.h"
 #include "pause.h"
-#include "queue/listview1.h"
+#include "shell/errorreport.h"
+#include "shell/failure.h"
+#include "shell/fileexists.h"
+#include "shell/programfolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,10 +60,10 @@ bool Form1::Form_Load()
         guard.step(104, [&] { m_handCursor = loadCursorFile(handFile); });
 
     guard.step(106, [&] { homePageDraw(); });
-    if (guard.test(106, [&] { return m_settings.read(Settings::kSnapshot, {}).isEmpty(); }))
+    if (guard.test(106, [&] { return m_settings.read(Settings::kSnapshot).isEmpty(); }))
         guard.step(106, [&] { extras::RecordSampleFiles(m_settings); });
 
-    if (guard.test(120, [&] { return m_settings.read(Settings::kSnapshot, {}).isEmpty(); }))
+    if (guard.test(120, [&] { return m_settings.read(Settings::kSnapshot).isEmpty(); }))
         guard.step(120, [&] { extras::RecordSampleFiles(m_settings); });
 
     guard.step(124, [&] { setWindowTitle(kProductName); });
@@ -94,14 +94,10 @@ bool Form1::Form_Load()
     });
     guard.step(134, [&] { convert::CheckProjectInstalled(*m_projects, m_dialogs); });
 
-    guard.step(136, [&] {
-        setOption(m_option4,
-                  optionNumber(m_settings.read(Settings::kOption4, QStringLiteral("1"))) == 1);
-    });
-    guard.step(138, [&] {
-        setOption(m_option3,
-                  optionNumber(m_settings.read(Settings::kOption3, QStringLiteral("0"))) == 1);
-    });
+    guard.step(
+        136, [&] { setOption(m_option4, optionNumber(m_settings.read(Settings::kOption4)) == 1); });
+    guard.step(
+        138, [&] { setOption(m_option3, optionNumber(m_settings.read(Settings::kOption3)) == 1); });
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "handcursor.h"
 
-#include "app/failure.h"
+#include "shell/failure.h"
 
 #include <QBuffer>
 #include <QFile>

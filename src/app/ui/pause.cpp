@@ -1,6 +1,6 @@
 #include "pause.h"
 
-#include "app/eventloop.h"
+#include "shell/eventloop.h"
 
 #include <QThread>
 #include <QTime>

@@ -1,9 +1,8 @@
 #include "qtdialogs.h"
 
-#include "app/failure.h"
 #include "apptitle.h"
 #include "messagedialog.h"
-#include "queue/adding.h"
+#include "shell/failure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,7 +112,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
 
 QString QtDialogs::openFile(const OpenFileRequest& request)
 {
-    const QString filters = queue::openFileNameFilters(request.filter).join(QStringLiteral(";;"));
+    const QString filters = openFileNameFilters(request.filter).join(QStringLiteral(";;"));
     QStringList chosen;
     if (request.flags & kAllowMultiSelect) {
         chosen = QFileDialog::getOpenFileNames(owner(), titleOr(request.title), QString(), filters);
@@ -124,7 +123,7 @@ QString QtDialogs::openFile(const OpenFileRequest& request)
             chosen << one;
     }
     // The result keeps the dialog control's form and its buffer limit.
-    return queue::openFileResult(chosen, request.bufferSize);
+    return openFileResult(chosen, request.bufferSize);
 }
 
 QString QtDialogs::browseForFolder(const QString& title, const QString& startFolder)
@@ -144,6 +143,39 @@ QString folderResult(const QString& chosen)
            !(folder.size() == 3 && folder[1] == QLatin1Char(':')))
         folder.chop(1);
     return folder;
+}
+
+QString openFileResult(const QStringList& chosenPaths, int bufferSize)
+{
+    QString result;
+    if (chosenPaths.size() == 1) {
+        result = chosenPaths.front();
+    } else if (chosenPaths.size() > 1) {
+        const QString folder = QFileInfo(chosenPaths.front()).absolutePath();
+        const QDir dir(folder);
+        result = folder;
+        for (const QString& path : chosenPaths)
+            result += QChar(0) + dir.relativeFilePath(path);
+    }
+    if (result.size() + 1 > bufferSize)
+        throw app::Failure(kBufferTooSmall, QStringLiteral("Buffer too small"));
+    return result;
+}
+
+QStringList openFileNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (description.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            out.append(description);
+        else
+            out.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out;
 }
 
 } // namespace taskgrid::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include "shell/dialogs.h"
 
 #include <QStringList>
 
@@ -21,5 +21,14 @@ public:
 // A chosen folder as the folder dialog returns it: the root keeps its
 // separator, any other folder has none at the end.
 QString folderResult(const QString& chosen);
+
+// The dialog's result for the chosen files, as Dialogs::openFile gives it:
+// "" for none, the full path for one, else the folder and the bare names
+// separated by NUL characters. Throws Failure 20476 when that text and its
+// terminating NUL do not fit a buffer of bufferSize characters.
+QString openFileResult(const QStringList& chosenPaths, int bufferSize);
+
+// Qt name filters for a "Description|pattern|..." filter text.
+QStringList openFileNameFilters(const QString& filter);
 
 } // namespace taskgrid::app

@@ -1,0 +1,36 @@
+#include "help.h"
+
+#include "shell/errorreport.h"
+#include "shell/programfolder.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace taskgrid::commands {
+
+const QString kHelpText = QStringLiteral(
+    "Please make sure you are able to open your MPP Project  files normally and they display "
+    "correct without error or warning message. If there is a message when you first open your "
+    "files, this software will not be able to process them.\r\n\r\n"
+    "Would you like to see a screenshot of these error messages so you know what I'm talking "
+    "about?");
+
+void PushButton8_Click(CommandContext& ctx)
+{
+    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "));
+    // A failed question goes on as if Yes had been chosen.
+    int answer = app::AnswerYes;
+    guard.step(100, [&] { answer = ctx.dialogs.messageBox(kHelpText, app::YesNo); });
+    if (answer == app::AnswerNo)
+        return;
+    guard.step(102, [&] {
+        const QString picture =
+            app::programFolder() + QStringLiteral("/possible-error-messages/error.jpg");
+        // Some desktops answer a missing file with an error box of their own;
+        // a missing picture must show nothing.
+        if (QFileInfo(picture).isFile())
+            ctx.desktop.openUrl(QUrl::fromLocalFile(picture));
+    });
+}
+
+} // namespace taskgrid::commands

@@ -1,0 +1,49 @@
+#include "settings.h"
+
+#include "failure.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace taskgrid::app {
+
+namespace {
+
+[[noreturn]] void accessError()
+{
+    throw Failure(75, QStringLiteral("Path/File access error"));
+}
+
+// The platform's own store: the registry on Windows, an INI file under the
+// user's config folder elsewhere. Opened afresh for every access, so a value
+// written by one command is what the next read sees.
+QSettings openStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization,
+                     kSettingsApplication);
+}
+
+} // namespace
+
+QString Settings::read(const Setting& setting) const
+{
+    QSettings s = openStore();
+    if (s.status() == QSettings::AccessError)
+        accessError();
+    const QVariant value = s.value(setting.key, setting.defaultValue);
+    // An INI value with commas, written by another tool, comes back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void Settings::write(const Setting& setting, const QString& value)
+{
+    QSettings s = openStore();
+    s.setValue(setting.key, value);
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        accessError();
+}
+
+} // namespace taskgrid::app

@@ -1,0 +1,104 @@
+#include "app/commands/addfiles.h"
+#include "app/ui/listview1.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace taskgrid;
+using test::ScriptedDialogs;
+
+namespace {
+
+struct Window
+{
+    app::ListView1 list;
+    ScriptedDialogs dialogs;
+    test::MemorySettings settings;
+    test::PointerHolder pointer;
+    test::RecordingDesktop desktop;
+    commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
+
+    QStringList entries() const
+    {
+        QStringList out;
+        for (int i = 1; i <= list.count(); ++i)
+            out.append(list.text(i));
+        return out;
+    }
+};
+
+const QChar nul(0);
+
+} // namespace
+
+TEST(PushButton1, QueuesWhatTheDialogReturns)
+{
+    struct Case
+    {
+        const char* name;
+        QString result;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"cancelled", "", {}},
+        {"one file, as returned", "/home/u//Plan A.mpp", {"/home/u//Plan A.mpp"}},
+        {"several files",
+         QString("/home/u") + nul + "a.mpp" + nul + "b.mpp",
+         {"/home/u/a.mpp", "/home/u/b.mpp"}},
+        {"several files in the root",
+         QString("/") + nul + "a.mpp" + nul + "b.mpp" + nul + "c.mpp",
+         {"/a.mpp", "/b.mpp", "/c.mpp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.list.append("/already/queued.mpp");
+        w.dialogs.answer(c.result);
+        commands::PushButton1_Click(w.ctx);
+        EXPECT_EQ(w.entries(), QStringList{"/already/queued.mpp"} + c.expected);
+        EXPECT_TRUE(w.dialogs.messages().empty());
+
+        ASSERT_EQ(w.dialogs.openFileRequests.size(), 1u);
+        const app::OpenFileRequest& r = w.dialogs.openFileRequests[0];
+        EXPECT_EQ(r.title, "Add File(s) - Use Ctrl & Shift to select multiple files");
+        EXPECT_EQ(r.filter, "MS Project Files (*.mpp)|*.mpp|All Project Files (*.mpp *.mpt "
+                            "*.xml *.mpx)|*.mpp;*.mpt;*.xml;*.mpx|");
+        EXPECT_EQ(r.flags, 2621953u);
+        EXPECT_EQ(r.bufferSize, 30000);
+    }
+}
+
+TEST(PushButton1, QueuesTheSameFileAgain)
+{
+    Window w;
+    w.dialogs.answer("/p/a.mpp").answer("/p/a.mpp");
+    commands::PushButton1_Click(w.ctx);
+    commands::PushButton1_Click(w.ctx);
+    EXPECT_EQ(w.entries(), QStringList({"/p/a.mpp", "/p/a.mpp"}));
+}
+
+TEST(PushButton1, TooManyFilesShowsTheMessageAndAddsNothing)
+{
+    Window w;
+    w.dialogs.fail(20476, "Buffer too small");
+    commands::PushButton1_Click(w.ctx);
+    EXPECT_EQ(w.list.count(), 0);
+    ASSERT_EQ(w.dialogs.calls.size(), 2u);
+    const test::DialogCall& box = w.dialogs.calls[1];
+    EXPECT_EQ(box.text, "You've selected too many files to add.\r\r"
+                        "Please try adding via the \"Add All\" button.");
+    EXPECT_EQ(box.style, app::OkOnly);
+    EXPECT_EQ(box.title, QString()) << "the application title";
+}
+
+TEST(PushButton1, OtherDialogFailuresGetTheErrorReport)
+{
+    Window w;
+    w.dialogs.fail(32755, "Dialog failed");
+    commands::PushButton1_Click(w.ctx);
+    EXPECT_EQ(w.list.count(), 0);
+    ASSERT_EQ(w.dialogs.messages().size(), 1u);
+    EXPECT_TRUE(w.dialogs.messages()[0].startsWith(
+        "Dialog failed\r\nin Tessera2021/08/31.Form1.PushButton1_Click at line 102\r\r"));
+    EXPECT_EQ(w.dialogs.calls[1].title, "Application Error");
+}

@@ -1,0 +1,84 @@
+#include "app/commands/help.h"
+
+#include "shell/errorreport.h"
+#include "shell/programfolder.h"
+#include "support/commandwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace taskgrid::commands {
+namespace {
+
+class Help : public testing::Test, protected test::CommandWindow
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        app::setProgramFolderForTesting(m_dir.path());
+        picture = m_dir.path() + QStringLiteral("/possible-error-messages/error.jpg");
+    }
+    void TearDown() override { app::setProgramFolderForTesting(QString()); }
+
+    void addPicture()
+    {
+        QDir().mkpath(m_dir.path() + QStringLiteral("/possible-error-messages"));
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::NewOnly));
+    }
+
+    QTemporaryDir m_dir;
+    QString picture;
+};
+
+TEST_F(Help, AsksWithTheExactText)
+{
+    dialogs.answer(app::AnswerNo);
+    PushButton8_Click(ctx);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text,
+              QStringLiteral("Please make sure you are able to open your MPP Project  files "
+                             "normally and they display correct without error or warning message. "
+                             "If there is a message when you first open your files, this software "
+                             "will not be able to process them.\r\n\r\nWould you like to see a "
+                             "screenshot of these error messages so you know what I'm talking "
+                             "about?"));
+    EXPECT_EQ(dialogs.calls[0].style, app::YesNo);
+    EXPECT_TRUE(dialogs.calls[0].title.isEmpty());
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST_F(Help, YesOpensThePictureWhenPresent)
+{
+    dialogs.answer(app::AnswerYes);
+    PushButton8_Click(ctx); // missing: nothing shown, no message
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+
+    addPicture();
+    dialogs.answer(app::AnswerYes);
+    PushButton8_Click(ctx);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(picture));
+}
+
+TEST_F(Help, FailedQuestionIsReportedAndGoesOnAsYes)
+{
+    addPicture();
+    desktop.result = false; // the desktop's answer is ignored
+    dialogs.fail(5, QStringLiteral("Invalid procedure call or argument"));
+    PushButton8_Click(ctx);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].text,
+              app::errorReportText(QStringLiteral("Invalid procedure call or argument"),
+                                   QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "),
+                                   100));
+    EXPECT_EQ(desktop.opened.size(), 1u);
+}
+
+} // namespace
+} // namespace taskgrid::commands

@@ -1,0 +1,1 @@
+#include "queue/paths.h"

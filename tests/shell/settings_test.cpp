@@ -1,0 +1,70 @@
+#include "shell/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+#include <utility>
+
+using namespace taskgrid;
+
+namespace {
+
+QString storeFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                     QStringLiteral("Taskgrid"))
+        .fileName();
+}
+
+} // namespace
+
+TEST(SettingsStore, StaysInTheTestLocation)
+{
+    // Test mode must redirect the store; a test must never write the user's own.
+    const QString testConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_TRUE(testConfig.contains(QStringLiteral("qttest"))) << testConfig.toStdString();
+    EXPECT_TRUE(storeFile().startsWith(testConfig)) << storeFile().toStdString();
+}
+
+TEST(SettingsStore, ReadsDefaultsAndWrittenText)
+{
+    QFile::remove(storeFile());
+    app::Settings settings;
+    const std::pair<app::Setting, QString> defaults[] = {
+        {app::Settings::kOption4, QStringLiteral("1")},
+        {app::Settings::kOption3, QStringLiteral("0")},
+        {app::Settings::kSnapshot, QString()},
+        {app::Settings::kExtension, QStringLiteral("mpp")},
+        {app::Settings::kLastFolder, QString()},
+    };
+    for (const auto& [setting, value] : defaults)
+        EXPECT_EQ(settings.read(setting), value) << setting.key.toStdString();
+
+    // Text comes back exactly, whatever it holds; every read sees the last write.
+    const QString awkward = QStringLiteral(" @odd, \"quoted\";=[x]\\ ümlaut ");
+    settings.write(app::Settings::kExtension, awkward);
+    EXPECT_EQ(settings.read(app::Settings::kExtension), awkward);
+    settings.write(app::Settings::kExtension, QStringLiteral("mpx"));
+    EXPECT_EQ(app::Settings().read(app::Settings::kExtension), QStringLiteral("mpx"));
+    QFile::remove(storeFile());
+}
+
+TEST(SettingsStore, ValueWrittenByAnotherToolIsText)
+{
+    QFile::remove(storeFile());
+    QDir().mkpath(QFileInfo(storeFile()).path());
+    {
+        QFile file(storeFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nOption4=1,0\nOption3=abc\n");
+    }
+    app::Settings settings;
+    EXPECT_EQ(settings.read(app::Settings::kOption4), QStringLiteral("1,0"));
+    EXPECT_EQ(settings.read(app::Settings::kOption3), QStringLiteral("abc"));
+    QFile::remove(storeFile());
+}
