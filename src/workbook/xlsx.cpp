@@ -21,8 +21,11 @@ constexpr int kBuiltInDateTimeFormat = 22;
 
 std::string folderOf(const std::string& path)
 {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
+    // Paths are UTF-8 on every platform; a plain string() would give the
+    // Windows ANSI code page.
+    const std::u8string folder =
+        std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path().u8string();
+    return folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end());
 }
 
 // Fails the save with what libxlsxwriter said, or with the system's reason

@@ -1,0 +1,14 @@
+# The libraries of the Windows build, built for it by scripts/windows: no
+# pkg-config there, and no libgsf (the direct compound reader answers alone).
+find_package(pugixml REQUIRED)
+
+find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
+find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
+# zlib linked in, so that it is no DLL to ship.
+find_library(TASKGRID_ZLIB_LIBRARY NAMES libz.a z REQUIRED)
+add_library(PkgConfig::XLSXWRITER INTERFACE IMPORTED)
+target_include_directories(PkgConfig::XLSXWRITER INTERFACE ${XLSXWRITER_INCLUDE_DIR})
+target_link_libraries(PkgConfig::XLSXWRITER INTERFACE ${XLSXWRITER_LIBRARY} ${TASKGRID_ZLIB_LIBRARY})
+
+# Windows calls take UTF-16 paths, always through their W names.
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
