@@ -12,3 +12,12 @@ target_link_libraries(PkgConfig::XLSXWRITER INTERFACE ${XLSXWRITER_LIBRARY} ${TA
 
 # Windows calls take UTF-16 paths, always through their W names.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
+
+# Test programs find the libraries' DLLs through the emulator's --dlls folders.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    foreach(prefix ${CMAKE_PREFIX_PATH})
+        if(EXISTS "${prefix}/bin")
+            list(APPEND CMAKE_CROSSCOMPILING_EMULATOR --dlls "${prefix}/bin")
+        endif()
+    endforeach()
+endif()

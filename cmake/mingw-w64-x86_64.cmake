@@ -8,12 +8,9 @@ set(CMAKE_C_COMPILER ${TASKGRID_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TASKGRID_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${TASKGRID_MINGW_TRIPLE}-windres)
 
-# Libraries built for this target live in a cache prefix; they come first, then the
-# mingw sysroot. Host programs (moc, rcc, ...) are still found on the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${TASKGRID_MINGW_TRIPLE})
-if(DEFINED ENV{TASKGRID_WINDOWS_PREFIX})
-    list(PREPEND CMAKE_FIND_ROOT_PATH $ENV{TASKGRID_WINDOWS_PREFIX})
-endif()
+# Libraries built for this target live in the CMAKE_PREFIX_PATH folders, then in
+# the mingw sysroot; host programs (moc, rcc, ...) are still found on the host.
+set(CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH} /usr/${TASKGRID_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -77,9 +77,9 @@ int OutputFiles::createTemporary(const std::string& folder, std::string& path)
 
 int OutputFiles::flush(const std::string& path)
 {
-    const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return lastError();
     const int result = FlushFileBuffers(h) ? 0 : lastError();
