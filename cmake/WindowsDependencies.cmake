@@ -21,3 +21,6 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
         endif()
     endforeach()
 endif()
+
+# GCC 12 warns wrongly about std::string's own copies at -O3 (GCC bug 105329).
+add_compile_options(-Wno-restrict)

@@ -18,7 +18,7 @@ int OutputFiles::createTemporary(const std::string& folder, std::string& path)
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        std::string candidate = base + "/.taskgrid-" + suffix + ".tmp";
+        std::string candidate = pathInFolder(base, std::string(".taskgrid-") + suffix + ".tmp");
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -66,6 +66,11 @@ bool OutputFiles::exists(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + name;
 }
 
 } // namespace taskgrid::workbook

@@ -60,7 +60,7 @@ int OutputFiles::createTemporary(const std::string& folder, std::string& path)
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        std::string candidate = base + "\\.taskgrid-" + suffix + ".tmp";
+        std::string candidate = pathInFolder(base, std::string(".taskgrid-") + suffix + ".tmp");
         const HANDLE h = CreateFileW(wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
@@ -102,6 +102,11 @@ void OutputFiles::discard(const std::string& path)
 bool OutputFiles::exists(const std::string& path)
 {
     return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name)
+{
+    return folder + "\\" + name;
 }
 
 } // namespace taskgrid::workbook

@@ -148,7 +148,7 @@ std::string Workbook::saveAsNextFree(const std::string& folder,
 {
     const std::string temporary = writeTemporary(folder, files);
     for (int n = 1; n <= 1000000; ++n) {
-        const std::string candidate = folder + "/" + nameFor(n);
+        const std::string candidate = pathInFolder(folder, nameFor(n));
         if (files.exists(candidate))
             continue;
         const int err = files.publish(temporary, candidate, false);
