@@ -11,7 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -63,12 +63,13 @@ QStringList queueFor(const std::vector<std::string>& paths, app::Dialogs& dialog
 {
     QStringList files;
     for (const std::string& p : paths) {
-        QString path = QFile::decodeName(QByteArray::fromStdString(p));
+        QString path = QString::fromStdString(p);
         if (!QFileInfo(path).isDir()) {
             files << path;
             continue;
         }
-        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        while (path.size() > 1 &&
+               (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
             path.chop(1);
         folders::ScanDroppedFolder(dialogs, path, [&](const QString& found) {
             if (isScheduleFileName(found))
@@ -78,9 +79,10 @@ QStringList queueFor(const std::vector<std::string>& paths, app::Dialogs& dialog
     return files;
 }
 
+// Paths are handed on as UTF-8 on every platform.
 std::string local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();
 }
 
 int printRows(const QStringList& files, Environment& env)
@@ -110,8 +112,7 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     spreadsheets.setOpenWhenWritten(false);
     spreadsheets.setOutputFiles(env.outputFiles);
     if (!o.output.empty())
-        spreadsheets.setOutputFile(QFile::decodeName(QByteArray::fromStdString(o.output)),
-                                   o.overwrite);
+        spreadsheets.setOutputFile(QString::fromStdString(o.output), o.overwrite);
     convert::NativeProjectApplicationFactory nativeProjects;
     ReasonRecordingProjects projects(env.projects ? *env.projects : nativeProjects);
     TerminalRunView view(files, !o.multiSheet, env.err, env.errIsTerminal);
@@ -175,10 +176,9 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
         return code == 0 ? AllImported : BadUsage;
     }
 
-    if (!o.output.empty() && !o.overwrite &&
-        QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(o.output)))) {
+    if (!o.output.empty() && !o.overwrite && QFileInfo::exists(QString::fromStdString(o.output))) {
         say(env.err, QStringLiteral("%1 already exists; use --overwrite to replace it")
-                         .arg(QFile::decodeName(QByteArray::fromStdString(o.output))));
+                         .arg(QString::fromStdString(o.output)));
         return BadUsage;
     }
 

@@ -4,8 +4,6 @@
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 
-#include <QFile>
-
 #include <climits>
 #include <exception>
 #include <filesystem>
@@ -84,7 +82,8 @@ private:
 bool notAFile(const std::string& local)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(local, error);
+    const std::filesystem::file_status status = std::filesystem::status(
+        std::filesystem::path(std::u8string(local.begin(), local.end())), error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
@@ -99,7 +98,7 @@ public:
     {
         // Files are only ever read, so every open is read-only.
         ensureRunning();
-        const std::string local = QFile::encodeName(name).toStdString();
+        const std::string local = name.toStdString(); // UTF-8 on every platform
         schedule::ReadResult result;
         try {
             result = notAFile(local) ? schedule::ReadResult::failure("not a schedule file")

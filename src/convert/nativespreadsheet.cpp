@@ -6,7 +6,6 @@
 #include "workbook/workbook.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -28,9 +27,11 @@ template <class F> auto translated(F&& f) -> decltype(f())
     }
 }
 
+// The workbook takes UTF-8 paths on every platform, with the platform's
+// separators (the path it gives back is shown).
 std::string local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 // "A1", "$B$7": one cell, as Range takes it.
@@ -217,7 +218,7 @@ private:
                     local(folder), [](int n) { return "Book" + std::to_string(n) + ".xlsx"; },
                     files);
             });
-            written = QFile::decodeName(QByteArray::fromStdString(path));
+            written = QString::fromStdString(path);
         }
         m_factory.m_written.append(written);
         if (m_factory.m_open && !m_factory.m_desktop.openUrl(QUrl::fromLocalFile(written)))

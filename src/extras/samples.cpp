@@ -10,6 +10,7 @@
 #include "queue/paths.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -36,7 +37,8 @@ QByteArray keyBytesOf(const QString& key)
 
 QString samplesFolder()
 {
-    return app::programFolder() + QStringLiteral("/Samples");
+    // Shown in the queue: the platform's separators.
+    return QDir::toNativeSeparators(app::programFolder() + QStringLiteral("/Samples"));
 }
 
 } // namespace
@@ -82,7 +84,7 @@ QString UnscrambleText(const QString& text, const QString& key)
 
 void RecordSampleFiles(app::Settings& settings)
 {
-    const QString prefix = samplesFolder() + QLatin1Char('/');
+    const QString prefix = samplesFolder() + QDir::separator();
     QStringList paths;
     for (const QString& name : folders::ListFilesInFolder(samplesFolder(), QStringLiteral("*.*")))
         paths.append(prefix + name);
