@@ -3,11 +3,20 @@
 #include "failure.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace taskgrid::app {
 
 namespace {
+
+// The platform's own store: the registry on Windows, an INI file under the
+// user's config folder elsewhere. In test mode an INI file everywhere, which
+// tests can place per process (the registry is one for all of them).
+QSettings::Format storeFormat()
+{
+    return QStandardPaths::isTestModeEnabled() ? QSettings::IniFormat : QSettings::NativeFormat;
+}
 
 [[noreturn]] void accessError()
 {
@@ -16,12 +25,11 @@ namespace {
 
 } // namespace
 
-// The platform's own store: the registry on Windows, an INI file under the
-// user's config folder elsewhere. Opened afresh for every access, so a value
-// written by one command is what the next read sees.
+// Opened afresh for every access, so a value written by one command is what
+// the next read sees.
 QString Settings::read(const QString& key, const QString& defaultValue) const
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+    QSettings s(storeFormat(), QSettings::UserScope, QStringLiteral("Orvane"),
                 QStringLiteral("Taskgrid"));
     if (s.status() == QSettings::AccessError)
         accessError();
@@ -34,7 +42,7 @@ QString Settings::read(const QString& key, const QString& defaultValue) const
 
 void Settings::write(const QString& key, const QString& value)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+    QSettings s(storeFormat(), QSettings::UserScope, QStringLiteral("Orvane"),
                 QStringLiteral("Taskgrid"));
     s.setValue(key, value);
     s.sync();
