@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
 
     // The toolkit has taken its own options (-platform, -style, ...) out by now.
     const CommandLine line =
-        taskgrid::app::readCommandLine(decoded(argc, argv), QDir::currentPath());
+        taskgrid::app::readCommandLine(QCoreApplication::arguments(), QDir::currentPath());
     if (line.action == CommandLine::Action::BadUsage) {
         std::cerr << "taskgrid: " << line.problem.toLocal8Bit().toStdString()
                   << "\nTry 'taskgrid --help'.\n";

@@ -15,7 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QUrl>
@@ -77,12 +77,13 @@ QStringList queueFor(const std::vector<std::string>& paths, app::Dialogs& dialog
 {
     QStringList files;
     for (const std::string& p : paths) {
-        QString path = QFile::decodeName(QByteArray::fromStdString(p));
+        QString path = QString::fromStdString(p);
         if (!QFileInfo(path).isDir()) {
             files << path;
             continue;
         }
-        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        while (path.size() > 1 &&
+               (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
             path.chop(1);
         folders::ScanDroppedFolder(dialogs, path, [&](const QString& found) {
             if (isScheduleFileName(found))
@@ -92,9 +93,10 @@ QStringList queueFor(const std::vector<std::string>& paths, app::Dialogs& dialog
     return files;
 }
 
+// Paths are handed on as UTF-8 on every platform.
 std::string local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();
 }
 
 // What became of the files, for the report.
@@ -138,12 +140,11 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     spreadsheets.setOpenWhenWritten(false);
     spreadsheets.setOutputFiles(env.outputFiles);
     if (!o.output.empty())
-        spreadsheets.setOutputFile(QFile::decodeName(QByteArray::fromStdString(o.output)),
-                                   o.overwrite);
+        spreadsheets.setOutputFile(QString::fromStdString(o.output), o.overwrite);
     // The reader's answer for each file also goes into the report.
     convert::NativeProjectApplicationFactory nativeProjects([&](const std::string& path) {
         schedule::ReadResult r = schedule::readScheduleFile(path);
-        report.noteRead(QFile::decodeName(QByteArray::fromStdString(path)), r);
+        report.noteRead(QString::fromStdString(path), r);
         return r;
     });
     TerminalRunView view(files, !o.multiSheet, env.err, env.errIsTerminal);
@@ -237,7 +238,7 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
 
     // Output files that exist are refused before any work is done.
     for (const std::string& name : {o.output, o.report}) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(name));
+        const QString path = QString::fromStdString(name);
         if (!name.empty() && !o.overwrite && QFileInfo::exists(path)) {
             say(env.err,
                 QStringLiteral("%1 already exists; use --overwrite to replace it").arg(path));

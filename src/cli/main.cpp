@@ -1,3 +1,4 @@
+#include "console.h"
 #include "converter.h"
 #include "schedule/timezone.h"
 
@@ -5,15 +6,18 @@
 #include <QStandardPaths>
 
 #include <iostream>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     taskgrid::schedule::pinLocalTimeZone();
+    taskgrid::cli::prepareStandardStreams();
     QCoreApplication app(argc, argv);
-    std::vector<std::string> arguments(argv, argv + argc);
+    // As UTF-8 from Qt: Windows hands argv over in the ANSI code page.
+    std::vector<std::string> arguments;
+    for (const QString& a : QCoreApplication::arguments())
+        arguments.push_back(a.toStdString());
     taskgrid::cli::Environment env{std::cout, std::cerr, false, {}, nullptr, nullptr};
-    env.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    env.errIsTerminal = taskgrid::cli::errorIsTerminal();
     env.outputFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                        QStringLiteral("/Taskgrid");
     return taskgrid::cli::runConverter(arguments, env);

@@ -4,8 +4,6 @@
 #include "schedule/rows.h"
 #include "shell/failure.h"
 
-#include <QFile>
-
 #include <climits>
 #include <exception>
 #include <vector>
@@ -112,7 +110,7 @@ public:
     {
         // Files are only ever read, so every open is read-only.
         ensureRunning();
-        const std::string local = QFile::encodeName(name).toStdString();
+        const std::string local = name.toStdString(); // UTF-8 on every platform
         schedule::ReadResult result;
         try {
             result = m_reader(local);

@@ -6,7 +6,6 @@
 #include "workbook/workbook.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -31,9 +30,11 @@ template <class F> auto translated(F&& f) -> decltype(f())
     }
 }
 
+// The workbook takes UTF-8 paths on every platform, with the platform's
+// separators (the path it gives back is shown).
 std::string local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 // "A1", "$B$7": one cell, as Range takes it.
@@ -252,7 +253,7 @@ private:
                     local(folder), [](int n) { return "Book" + std::to_string(n) + ".xlsx"; },
                     files);
             });
-            written = QFile::decodeName(QByteArray::fromStdString(path));
+            written = QString::fromStdString(path);
         }
         m_factory.m_written.append(written);
         return written;

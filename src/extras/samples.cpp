@@ -8,6 +8,7 @@
 #include "shell/programfolder.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -34,7 +35,8 @@ QByteArray keyBytesOf(const QString& key)
 
 QString samplesFolder()
 {
-    return app::programFolder() + QStringLiteral("/Samples");
+    // Shown in the queue: the platform's separators.
+    return QDir::toNativeSeparators(app::programFolder() + QStringLiteral("/Samples"));
 }
 
 } // namespace
@@ -80,7 +82,7 @@ QString UnscrambleText(const QString& text, const QString& key)
 
 void RecordSampleFiles(app::Settings& settings)
 {
-    const QString prefix = samplesFolder() + QLatin1Char('/');
+    const QString prefix = samplesFolder() + QDir::separator();
     QStringList paths;
     for (const QString& name : folders::ListFilesInFolder(samplesFolder(), QStringLiteral("*.*")))
         paths.append(prefix + name);

@@ -1,4 +1,5 @@
 #include "addfolder.h"
+#include "ansicode.h"
 
 #include "filesystem.h"
 
@@ -271,9 +272,8 @@ bool IsFolder(const QString& path)
 bool HasUnusualCharacters(QStringView name)
 {
     for (QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool usual = (u >= 32 && u <= 126 && u != u'?') || (u >= 160 && u <= 255);
-        if (!usual)
+        const int code = AnsiCode(c.unicode());
+        if (code < 32 || (code >= 127 && code <= 159) || code == '?')
             return true;
     }
     return false;

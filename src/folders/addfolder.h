@@ -35,8 +35,9 @@ bool IsOpenableFile(const QString& path);
 // True when the path names an existing folder.
 bool IsFolder(const QString& path);
 
-// True when a character of the name falls outside the printable part of
-// Windows-1252 (controls, 127 to 159, no equivalent at all) or is "?".
+// True when a character's code in the system's ANSI code page falls outside
+// its printable part (controls, 127 to 159, no equivalent at all, double-byte)
+// or is "?".
 bool HasUnusualCharacters(QStringView name);
 
 // The test every file ListFilesInFolder has just returned must pass to be

@@ -1,8 +1,7 @@
+#include "codepage.h"
 #include "formats.h"
 #include "numbers.h"
 #include "units.h"
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <array>
@@ -176,45 +175,17 @@ std::string cp1252ToUtf8(std::span<const std::byte> data)
 std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
 {
     const std::string cp = lower(trimmed(codePage));
-    const char* from = nullptr;
     if (cp == "437")
-        from = "CP437";
-    else if (cp == "850")
-        from = "CP850";
-    else if (cp == "mac")
-        from = "MACINTOSH";
-    else if (cp == "zh")
-        from = "GB2312";
-    else if (cp == "ru")
-        from = "CP1251";
-    if (!from)
-        return cp1252ToUtf8(data);
-
-    std::string out;
-    out.reserve(data.size() + data.size() / 8);
-    iconv_t cd = iconv_open("UTF-8", from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (const std::byte b : data)
-            out += static_cast<unsigned char>(b) < 0x80 ? static_cast<char>(b) : '?';
-        return out;
-    }
-    char* in = const_cast<char*>(reinterpret_cast<const char*>(data.data()));
-    std::size_t inLeft = data.size();
-    char buffer[16384];
-    while (inLeft > 0) {
-        char* dst = buffer;
-        std::size_t dstLeft = sizeof buffer;
-        const std::size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
-        out.append(buffer, static_cast<std::size_t>(dst - buffer));
-        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
+        return codePageToUtf8(data, CodePage::Dos437);
+    if (cp == "850")
+        return codePageToUtf8(data, CodePage::Dos850);
+    if (cp == "mac")
+        return codePageToUtf8(data, CodePage::MacRoman);
+    if (cp == "zh")
+        return codePageToUtf8(data, CodePage::Chinese);
+    if (cp == "ru")
+        return codePageToUtf8(data, CodePage::Cyrillic);
+    return cp1252ToUtf8(data);
 }
 
 // The fields of one record: views into the line, or into `unquoted` for

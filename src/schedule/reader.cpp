@@ -103,8 +103,11 @@ ReadResult readScheduleFile(const std::string& path)
 
 #else
 
-ReadResult readScheduleFile(const std::string& path)
+ReadResult readScheduleFile(const std::string& utf8Path)
 {
+    // Paths are UTF-8 on every platform; as a plain string Windows would take
+    // them in the ANSI code page.
+    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status))

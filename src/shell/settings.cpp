@@ -3,23 +3,31 @@
 #include "failure.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace taskgrid::app {
 
 namespace {
 
+// The platform's own store: the registry on Windows, an INI file under the
+// user's config folder elsewhere. In test mode an INI file everywhere, which
+// tests can place per process (the registry is one for all of them).
+QSettings::Format storeFormat()
+{
+    return QStandardPaths::isTestModeEnabled() ? QSettings::IniFormat : QSettings::NativeFormat;
+}
+
 [[noreturn]] void accessError()
 {
     throw Failure(75, QStringLiteral("Path/File access error"));
 }
 
-// The platform's own store: the registry on Windows, an INI file under the
-// user's config folder elsewhere. Opened afresh for every access, so a value
-// written by one command is what the next read sees.
+// Opened afresh for every access, so a value written by one command is what
+// the next read sees.
 QSettings openStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization,
+    return QSettings(storeFormat(), QSettings::UserScope, kSettingsOrganization,
                      kSettingsApplication);
 }
 

@@ -25,6 +25,9 @@ public:
 // The real file system.
 OutputFiles& systemOutputFiles();
 
+// `name` in `folder`, joined with the platform's separator.
+std::string pathInFolder(const std::string& folder, const std::string& name);
+
 // The workbook::Error number and description for a failed file step.
 [[noreturn]] void throwFileError(int errorNumber, const std::string& what, const std::string& path);
 

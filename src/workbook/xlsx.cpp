@@ -28,8 +28,11 @@ constexpr int kBuiltInPercentFormat = 9;
 
 std::string folderOf(const std::string& path)
 {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
+    // Paths are UTF-8 on every platform; a plain string() would give the
+    // Windows ANSI code page.
+    const std::u8string folder =
+        std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path().u8string();
+    return folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end());
 }
 
 // Fails the save with what libxlsxwriter said, or with the system's reason
@@ -208,7 +211,7 @@ std::string Workbook::saveAsNextFree(const std::string& folder,
 {
     const std::string temporary = writeTemporary(folder, files);
     for (int n = 1; n <= 1000000; ++n) {
-        const std::string candidate = folder + "/" + nameFor(n);
+        const std::string candidate = pathInFolder(folder, nameFor(n));
         if (files.exists(candidate))
             continue;
         const int err = files.publish(temporary, candidate, false);

@@ -10,9 +10,12 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 using namespace taskgrid;
 using test::TempFolder;
@@ -26,10 +29,22 @@ struct Task
     const char* finish;
 };
 
+// Paths are UTF-8 here, as everywhere in Taskgrid.
+std::filesystem::path fsPath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// A path as the queue shows it: with the platform's separators.
+std::string native(const std::string& path)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(path)).toStdString();
+}
+
 // A small Project XML file: each task one working day long.
 void writePlan(const std::string& path, std::initializer_list<Task> tasks)
 {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(fsPath(path), std::ios::binary);
     out << "<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
            "<Tasks>";
     int id = 1;
@@ -44,12 +59,12 @@ void writePlan(const std::string& path, std::initializer_list<Task> tasks)
 
 void writeFile(const std::string& path, const std::string& text)
 {
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream(fsPath(path), std::ios::binary) << text;
 }
 
 std::string contents(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fsPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -179,8 +194,8 @@ TEST_F(Converter, FoldersAreSearchedForScheduleFilesInAnyLetterCase)
     const Result r = convert({"--tsv", file("plans") + "/"});
     EXPECT_EQ(r.status, cli::AllImported) << r.err;
     // The tree breadth-first: the folder's own files before its subfolders'.
-    EXPECT_EQ(r.out, "# " + file("plans/b.XML") + "\n" + kRowsB + "# " +
-                         file("plans/deeper/a.xml") + "\n" + kRowsA);
+    EXPECT_EQ(r.out, "# " + native(file("plans/b.XML")) + "\n" + kRowsB + "# " +
+                         native(file("plans/deeper/a.xml")) + "\n" + kRowsA);
 
     // A folder without schedule files queues nothing, in either mode.
     QDir().mkpath(QString::fromStdString(file("empty")));
@@ -192,6 +207,24 @@ TEST_F(Converter, FoldersAreSearchedForScheduleFilesInAnyLetterCase)
         EXPECT_EQ(none.err, "taskgrid-convert: No files added.\n");
         EXPECT_EQ(none.out, "");
     }
+}
+
+// Names outside ASCII stay UTF-8 inside and reach Windows as UTF-16, never
+// through its ANSI code page.
+TEST_F(Converter, FoldersAndFilesNamedOutsideAsciiScanReadAndConvert)
+{
+    const std::string folder =
+        m_temp.path() + "/\xC5\x81\xC3\xB3\x64\xC5\xBA \xE8\xAE\xA1\xE5\x88\x92";
+    std::filesystem::create_directories(fsPath(folder));
+    writePlan(folder + "/\xE8\xAE\xA1\xE5\x88\x92.xml",
+              {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"},
+               {"Build", "2024-01-16T08:00:00", "2024-01-16T17:00:00"}});
+    Result r = convert({"--tsv", folder});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_EQ(r.out, kRowsA);
+    r = convert({folder});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_TRUE(QFile::exists(documents() + "/Book1.xlsx"));
 }
 
 TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
@@ -392,6 +425,8 @@ TEST_F(Converter, TheReportHasALineForEveryFile)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file("missing"))));
 }
 
+#ifndef _WIN32
+// POSIX only (a shell and HOME); scripts/windows checks the Windows program's statuses.
 TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
 {
     TempFolder temp;
@@ -448,3 +483,4 @@ TEST(ConverterProgram, ADecimalCommaLocaleChangesNeitherRowsNorWorkbook)
     ASSERT_TRUE(plain);
     EXPECT_EQ(test::dumpXlsx(*python, temp.file("de.xlsx")), plain);
 }
+#endif

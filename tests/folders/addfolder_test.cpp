@@ -4,9 +4,13 @@
 #include "support/memoryfilesystem.h"
 #include "support/temptree.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,8 @@ TEST(GetSubDirectories2016, ReportsUnexpectedFailuresAndGoesOn)
     EXPECT_EQ(lines, (std::vector<int>{108, 112, 154, 158}));
 }
 
+#ifndef _WIN32
+// POSIX only: symbolic links (Windows programs see shortcuts).
 TEST(GetSubDirectories2016, NeverFollowsALinkIntoALoop)
 {
     TempTree outside;
@@ -176,7 +182,10 @@ TEST(GetSubDirectories2016, NeverFollowsALinkIntoALoop)
     // already taken are not.
     EXPECT_EQ(scan(dialogs, t.root()), QStringList({"R/", "R/a/", "R/b/", "R/a/out/"}));
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: permission bits, links and pipes as the compared values.
 TEST(FileAttributes, MapPosixFilesToTheComparedValues)
 {
     using namespace folders;
@@ -216,6 +225,55 @@ TEST(FileAttributes, MapPosixFilesToTheComparedValues)
         EXPECT_EQ(IsOpenableFile(path), c.openable);
     }
 }
+#endif
+
+#ifdef _WIN32
+// Windows keeps the attributes itself; a leading "." hides nothing there.
+TEST(FileAttributes, AreTheOnesWindowsKeeps)
+{
+    using namespace folders;
+    TempTree t;
+    t.add("plain.mpp").add(".dot.mpp").add("hidden.mpp").add("system.mpp").add("ro.mpp");
+    t.add("both.mpp").add("dir/").add("hdir/");
+    const auto set = [&](const char* name, DWORD attributes) {
+        const std::wstring path = QDir::toNativeSeparators(t.path(name)).toStdWString();
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes)) << name;
+    };
+    set("hidden.mpp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    set("system.mpp", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    set("ro.mpp", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    set("both.mpp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    set("hdir", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+
+    struct Case
+    {
+        const char* name;
+        int attributes;
+        bool folder;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"plain.mpp", Archive, false, true},
+        {".dot.mpp", Archive, false, true},
+        {"hidden.mpp", Hidden | Archive, false, true},
+        {"system.mpp", System | Archive, false, true},
+        {"ro.mpp", ReadOnly | Archive, false, true},
+        {"both.mpp", Hidden | System | Archive, false, true},
+        {"dir", Directory, true, false},
+        {"dir/", Directory, true, false},
+        {"hdir", Hidden | Directory, true, false},
+        {"missing", -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = t.path(c.name);
+        EXPECT_EQ(FileAttributes(path), c.attributes);
+        EXPECT_EQ(IsFolder(path), c.folder);
+        EXPECT_EQ(IsOpenableFile(path), c.openable);
+    }
+    set("ro.mpp", FILE_ATTRIBUTE_ARCHIVE); // so the folder can be removed
+}
+#endif
 
 TEST(ListFilesInFolder, MatchesWithoutRegardToCaseAndSortsByName)
 {
@@ -247,6 +305,8 @@ TEST(ListFilesInFolder, MatchesWithoutRegardToCaseAndSortsByName)
     EXPECT_EQ(folders::ListFilesInFolder(t.path("missing"), "*.*"), QStringList{});
 }
 
+#ifndef _WIN32
+// POSIX only: file names are bytes there, UTF-16 on Windows.
 TEST(ListFilesInFolder, LeavesOutNamesThatCannotBeNamedBack)
 {
     TempTree t;
@@ -259,6 +319,7 @@ TEST(ListFilesInFolder, LeavesOutNamesThatCannotBeNamedBack)
     EXPECT_EQ(folders::ListFilesInFolder(t.root(), "*.mpp"),
               QStringList{QString::fromUtf8("r\u00e9sum\u00e9.mpp")});
 }
+#endif
 
 TEST(ListFilesInFolder, KeepsEveryNameOfALargeFolder)
 {

@@ -5,6 +5,7 @@
 
 using namespace taskgrid::queue;
 
+#ifndef _WIN32
 TEST(CleanPath, CollapsesPairsLeftToRight)
 {
     struct Case
@@ -33,6 +34,32 @@ TEST(CleanPath, CollapsesPairsLeftToRight)
     for (const Case& c : cases)
         EXPECT_EQ(CleanPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
+#else
+// Windows: any leading run of backslashes names a network path and becomes two.
+TEST(CleanPath, CollapsesPairsLeftToRightAndKeepsNetworkPaths)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"C:\\plans\\\\site.mpp", "C:\\plans\\site.mpp"},
+        {"C:\\\\site.mpp", "C:\\site.mpp"},
+        {"a\\\\\\b", "a\\\\b"},
+        {"a\\\\\\\\b", "a\\\\b"},
+        {"a\\\\\\\\\\b", "a\\\\\\b"},
+        {"\\\\server\\\\share\\x.mpp", "\\\\server\\share\\x.mpp"},
+        {"\\x.mpp", "\\\\x.mpp"},
+        {"\\\\\\\\a\\\\b", "\\\\a\\b"},
+        {"\\", "\\\\"},
+        {"", ""},
+        {"plans\\\\", "plans\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+#endif
 
 TEST(IsInList, ComparesWholeTextExactly)
 {

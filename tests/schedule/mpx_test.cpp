@@ -34,6 +34,32 @@ TEST(Mpx, GermanFileWithLocalizedUnitsDecimalCommaAndCodePage)
     EXPECT_EQ(rowsOf("MPX,x,4.0,MAC\n61,1\n70,\x80\n"), "\xC3\x84\t\t\t\n");
 }
 
+// The named code pages, each decoded by the platform (iconv, or Windows' own
+// tables). "zh" differs on purpose: Windows takes it as code page 936, which
+// has the GBK characters (0x81 0x40) that GB2312 proper refuses.
+TEST(Mpx, NamedCodePages)
+{
+#ifdef _WIN32
+    const char* gbkOnly = "\xE4\xB8\x82";
+#else
+    const char* gbkOnly = "\xEF\xBF\xBD@";
+#endif
+    const struct
+    {
+        const char* file;
+        std::string row;
+    } cases[] = {
+        {"MPX,x,4.0,850\n61,1\n70,\x81\x9E\n", "\xC3\xBC\xC3\x97"},
+        {"MPX,x,4.0,RU\n61,1\n70,\xC0\xFF\n", "\xD0\x90\xD1\x8F"},
+        {"MPX,x,4.0,ZH\n61,1\n70,\xD6\xD0\xCE\xC4\n", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"MPX,x,4.0,ZH\n61,1\n70,\x81\x40\n", gbkOnly},
+        // A lead byte with nothing after it.
+        {"MPX,x,4.0,ZH\n61,1\n70,a\xD6", "a\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowsOf(c.file), c.row + "\t\t\t\n") << c.file;
+}
+
 TEST(Mpx, DateLayoutsAndUnits)
 {
     // Month names, 12-hour times, year first, labels of every kind, a number

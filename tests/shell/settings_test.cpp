@@ -13,9 +13,10 @@ using namespace taskgrid;
 
 namespace {
 
+// Tests run in test mode, where the store is an INI file on every platform.
 QString storeFile()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"),
                      QStringLiteral("Taskgrid"))
         .fileName();
 }

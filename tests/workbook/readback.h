@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,14 @@ inline std::string quoteArg(const std::string& s)
 }
 
 // Runs a shell command; its standard output, or nothing when it failed.
+// The readers are Linux programs: the Windows build's tests go without them
+// (scripts/windows reads its workbook back on the host instead).
 inline std::optional<std::string> runCommand(const std::string& command)
 {
+#ifdef _WIN32
+    (void)command;
+    return std::nullopt;
+#else
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return std::nullopt;
@@ -35,6 +42,7 @@ inline std::optional<std::string> runCommand(const std::string& command)
     if (status != 0)
         return std::nullopt;
     return out;
+#endif
 }
 
 // A Python that has openpyxl (the system's, which scripts/deps provides, first).
@@ -130,10 +138,17 @@ class TempFolder
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "taskgrid-test-XXXXXX");
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("taskgrid-test-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) {
+                m_path = candidate;
+                return;
+            }
+        }
+        std::abort();
     }
     ~TempFolder()
     {

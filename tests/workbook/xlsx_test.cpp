@@ -378,7 +378,9 @@ TEST(XlsxSave, AFailedSaveLeavesNothingAndSaysWhy)
         {FailingFiles::Create, EACCES, kPermissionDenied, "Permission denied"},
         {FailingFiles::Create, EROFS, kPermissionDenied, "Permission denied"},
         {FailingFiles::Flush, ENOSPC, kDiskFull, "Disk full"},
+#ifdef EDQUOT // no quotas in Windows' C library
         {FailingFiles::Flush, EDQUOT, kDiskFull, "Disk full"},
+#endif
         {FailingFiles::Publish, EIO, kFileAccess, "File access error"},
         {FailingFiles::Publish, EXDEV, kFileAccess, "File access error"},
     };

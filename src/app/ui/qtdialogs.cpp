@@ -147,13 +147,14 @@ QString folderResult(const QString& chosen)
 
 QString openFileResult(const QStringList& chosenPaths, int bufferSize)
 {
+    // Qt's dialog answers with "/"; the queue shows the platform's separators.
     QString result;
     if (chosenPaths.size() == 1) {
-        result = chosenPaths.front();
+        result = QDir::toNativeSeparators(chosenPaths.front());
     } else if (chosenPaths.size() > 1) {
         const QString folder = QFileInfo(chosenPaths.front()).absolutePath();
         const QDir dir(folder);
-        result = folder;
+        result = QDir::toNativeSeparators(folder);
         for (const QString& path : chosenPaths)
             result += QChar(0) + dir.relativeFilePath(path);
     }

@@ -1,0 +1,112 @@
+// The file steps of saving on Windows: UTF-8 paths become UTF-16 at each call,
+// and Windows error codes become the errno values the callers report.
+#include "outputfiles.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace taskgrid::workbook {
+
+namespace {
+
+std::wstring wide(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
+}
+
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    default:
+        return EIO;
+    }
+}
+
+int lastError()
+{
+    return errnoOf(GetLastError());
+}
+
+} // namespace
+
+int OutputFiles::createTemporary(const std::string& folder, std::string& path)
+{
+    // In the target folder, so the final move stays on one volume. (The leading
+    // "." hides nothing here; marking it hidden instead would make libxlsxwriter's
+    // own create-always open of it fail.)
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        std::string candidate = pathInFolder(base, std::string(".taskgrid-") + suffix + ".tmp");
+        const HANDLE h = CreateFileW(wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            path = std::move(candidate);
+            return 0;
+        }
+        const int error = lastError();
+        if (error != EEXIST)
+            return error;
+    }
+    return EEXIST;
+}
+
+int OutputFiles::flush(const std::string& path)
+{
+    const HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lastError();
+    const int result = FlushFileBuffers(h) ? 0 : lastError();
+    CloseHandle(h);
+    return result;
+}
+
+int OutputFiles::publish(const std::string& from, const std::string& to, bool replace)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), flags) ? 0 : lastError();
+}
+
+void OutputFiles::discard(const std::string& path)
+{
+    DeleteFileW(wide(path).c_str());
+}
+
+bool OutputFiles::exists(const std::string& path)
+{
+    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name)
+{
+    return folder + "\\" + name;
+}
+
+} // namespace taskgrid::workbook
