@@ -1,7 +1,9 @@
 ; Taskgrid's installer: per user, no administrator rights. scripts/windows
 ; passes VERSION, STAGE (the portable folder), FILELIST (the uninstaller's
 ; Delete and RMDir lines for exactly the staged files) and OUTFILE.
-Unicode true
+; A 64-bit installer for a 64-bit program (it also runs where Windows has no
+; 32-bit layer, as under a 64-bit-only Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
