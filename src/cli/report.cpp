@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "schedule/rows.h"
 #include "workbook/error.h"
 #include "workbook/outputfiles.h"
 
@@ -14,29 +15,6 @@
 namespace taskgrid::cli {
 
 namespace {
-
-// Escaped like the names of the canonical rows, so every file stays one line.
-void appendEscaped(std::string& out, const std::string& text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 const char* formatName(schedule::FileFormat format)
 {
@@ -90,13 +68,13 @@ std::string Report::text(const QStringList& files, const QStringList& notImporte
             e.reason.clear();
         else if (e.reason.empty())
             e.reason = reasonOf(path).toStdString();
-        appendEscaped(out, path.toStdString());
+        schedule::appendEscaped(out, path.toStdString());
         out += imported ? "\timported\t" : "\tnot imported\t";
-        appendEscaped(out, e.reason);
+        schedule::appendEscaped(out, e.reason);
         out += '\t';
         out += formatName(e.format);
         out += '\t';
-        appendEscaped(out, e.application);
+        schedule::appendEscaped(out, e.application);
         out += '\t';
         if (imported && e.tasks >= 0) {
             char buf[24];

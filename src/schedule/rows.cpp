@@ -83,6 +83,14 @@ std::string formatHundredths(long long h)
     return out;
 }
 
+std::string decimal(long long n)
+{
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
+} // namespace
+
 void appendEscaped(std::string& out, const std::string& text)
 {
     for (const char c : text) {
@@ -104,14 +112,6 @@ void appendEscaped(std::string& out, const std::string& text)
         }
     }
 }
-
-std::string decimal(long long n)
-{
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-}
-
-} // namespace
 
 std::string formatDuration(const Duration& d)
 {

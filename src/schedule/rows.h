@@ -15,6 +15,10 @@ std::string formatDuration(const Duration& d);
 // "YYYY-MM-DD HH:MM"; seconds are dropped, not rounded.
 std::string formatDateTime(const DateTime& t);
 
+// Appends `text` with backslash, tab, line feed and carriage return escaped
+// as \\, \t, \n and \r, so a name stays on its line of the rows.
+void appendEscaped(std::string& out, const std::string& text);
+
 // "YYYY-MM-DD HH:MM:SS", for text forms that keep the exact time.
 std::string formatDateTimeWithSeconds(const DateTime& t);
 
