@@ -126,9 +126,10 @@ TEST(MppContainer, FilesThatAreNoReadableProjectGiveTheirReason)
     }
 }
 
+#ifndef _WIN32
 // The container is read directly where its layout is plain and by libgsf
 // otherwise: links from the root entry to siblings are not plain, and libgsf
-// follows them (found by fuzzing).
+// follows them (found by fuzzing). Windows builds have no libgsf.
 TEST(MppContainer, ARootEntryWithSiblingsGetsTheSameAnswerEitherWay)
 {
     FixtureProject p = project(Version::Mpp14);
@@ -169,6 +170,7 @@ TEST(MppContainer, ARootEntryWithSiblingsGetsTheSameAnswerEitherWay)
             << c.what;
     }
 }
+#endif
 
 // The content decides: templates and the global file read like the project file
 // of their version, and every version gives the same rows for the same tasks.
