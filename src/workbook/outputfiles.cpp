@@ -3,7 +3,9 @@
 #include "error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace taskgrid::workbook {
 
@@ -41,6 +43,15 @@ void throwFileError(int errorNumber, const std::string& what, const std::string&
         break;
     }
     throw Error(number, kind + ": " + what + " " + path + " (" + std::strerror(errorNumber) + ")");
+}
+
+std::string temporaryCandidate(const std::string& folder)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    return pathInFolder(folder.empty() ? std::string(".") : folder,
+                        std::string(".taskgrid-") + suffix + ".tmp");
 }
 
 } // namespace taskgrid::workbook

@@ -28,6 +28,11 @@ OutputFiles& systemOutputFiles();
 // `name` in `folder`, joined with the platform's separator.
 std::string pathInFolder(const std::string& folder, const std::string& name);
 
+// A new random name ".taskgrid-XXXXXXXXXXXXXXXX.tmp" in `folder` ("" is the
+// current folder): in the target folder, so the final rename stays on one
+// volume. The caller creates it exclusively and asks again when it exists.
+std::string temporaryCandidate(const std::string& folder);
+
 // The workbook::Error number and description for a failed file step.
 [[noreturn]] void throwFileError(int errorNumber, const std::string& what, const std::string& path);
 

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,14 +10,10 @@ namespace taskgrid::workbook {
 
 int OutputFiles::createTemporary(const std::string& folder, std::string& path)
 {
-    // A hidden name in the target folder, so that the final rename stays on one
-    // file system; created exclusively, with the permissions a new file gets.
-    static std::mt19937_64 random{std::random_device{}()};
-    const std::string base = folder.empty() ? std::string(".") : folder;
+    // Hidden by its leading dot; created exclusively, with the permissions a
+    // new file gets.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        std::string candidate = pathInFolder(base, std::string(".taskgrid-") + suffix + ".tmp");
+        std::string candidate = temporaryCandidate(folder);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 namespace taskgrid::workbook {
 
@@ -52,15 +51,10 @@ int lastError()
 
 int OutputFiles::createTemporary(const std::string& folder, std::string& path)
 {
-    // In the target folder, so the final move stays on one volume. (The leading
-    // "." hides nothing here; marking it hidden instead would make libxlsxwriter's
-    // own create-always open of it fail.)
-    static std::mt19937_64 random{std::random_device{}()};
-    const std::string base = folder.empty() ? std::string(".") : folder;
+    // The leading "." hides nothing here; marking the file hidden instead would
+    // make libxlsxwriter's own create-always open of it fail.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        std::string candidate = pathInFolder(base, std::string(".taskgrid-") + suffix + ".tmp");
+        std::string candidate = temporaryCandidate(folder);
         const HANDLE h = CreateFileW(wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
