@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes straight to one format's reader, and formats whatever
 // it returns, so a bad offset anywhere on that path shows up. The direct
 // container reader must also answer exactly as libgsf does.
-#include "schedule/compound_reader.h"
+#include "schedule/compound/compound_reader.h"
 #include "schedule/formats.h"
 #include "schedule/rows.h"
 

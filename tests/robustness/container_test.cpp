@@ -2,7 +2,7 @@
 // otherwise; damage to the container's own structures must never make the two
 // answer differently.
 #include "corpus_sample.h"
-#include "schedule/compound_reader.h"
+#include "schedule/compound/compound_reader.h"
 #include "schedule/formats.h"
 #include "schedule/rows.h"
 

@@ -3,7 +3,7 @@
 #include "compoundwriter.h"
 #include "mpp_fixture.h"
 
-#include "schedule/compound_reader.h"
+#include "schedule/compound/compound_reader.h"
 #include "schedule/formats.h"
 #include "schedule/rows.h"
 

@@ -2,7 +2,7 @@
 // protection, task order, value encodings and damaged tables.
 #include "mpp_fixture.h"
 
-#include "schedule/compound_reader.h"
+#include "schedule/compound/compound_reader.h"
 #include "schedule/formats.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"

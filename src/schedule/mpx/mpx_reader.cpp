@@ -1,7 +1,7 @@
 #include "codepage.h"
-#include "formats.h"
-#include "numbers.h"
-#include "units.h"
+#include "schedule/formats.h"
+#include "schedule/numbers.h"
+#include "schedule/units.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "formats.h"
-#include "numbers.h"
-#include "units.h"
+#include "schedule/formats.h"
+#include "schedule/numbers.h"
+#include "schedule/units.h"
 
 #include <pugixml.hpp>
 

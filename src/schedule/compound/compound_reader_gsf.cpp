@@ -1,8 +1,8 @@
 // The compound-file container read by libgsf: the answer for files the direct
 // reader leaves alone, and the reference the direct reader is tested against.
-#include "compound_reader.h"
+#include "schedule/compound/compound_reader.h"
 
-#include "mpp/common.h"
+#include "schedule/mpp/common.h"
 
 #include <gsf/gsf-infile-impl.h>
 #include <gsf/gsf-infile-msole.h>

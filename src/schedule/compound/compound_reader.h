@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model.h"
+#include "schedule/model.h"
 
 #include <cstddef>
 #include <span>

@@ -1,6 +1,6 @@
 // Without libgsf (Windows), the direct reader answers alone: it reads every
 // layout the format allows, so what it leaves is a broken structure.
-#include "compound_reader.h"
+#include "schedule/compound/compound_reader.h"
 
 namespace taskgrid::schedule {
 

@@ -1,7 +1,7 @@
-#include "compound_reader.h"
-#include "formats.h"
+#include "schedule/compound/compound_reader.h"
+#include "schedule/formats.h"
 
-#include "mpp/common.h"
+#include "schedule/mpp/common.h"
 
 #include <algorithm>
 #include <cstdint>
