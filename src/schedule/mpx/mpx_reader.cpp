@@ -520,43 +520,9 @@ std::optional<int> parseClock(std::string_view text, const Settings& s)
     return hour * 60 + tens * 10 + ones;
 }
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-long long dayNumber(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-DateTime dateOfDayNumber(long long z)
-{
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    DateTime t;
-    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
-    t.hour = t.minute = t.second = 0;
-    return t;
-}
-
-long long dayNumber(const DateTime& t)
-{
-    return dayNumber(t.year, t.month, t.day);
-}
-
-// 0 = Sunday, as the calendar records count days (1 = Sunday).
-int weekday(long long dayNo)
-{
-    return static_cast<int>(((dayNo + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
-}
+using base::dateOfDayNumber;
+using base::dayNumber;
+using base::weekday; // 0 = Sunday; the calendar records count 1 = Sunday
 
 // Working periods per weekday (Sunday first), minutes after midnight, from
 // the hours records of one base calendar.
