@@ -27,27 +27,22 @@ constexpr std::uint32_t kRowKeepsLaterCopy = 0x04; // such a copy never replaces
 
 constexpr std::uint8_t kOpenPassword = 0x01; // of the password flags
 
-std::string_view storageName(FileFormat format)
+// Where a version keeps its streams: the project's storage, and the root
+// properties that say whether the rest is obfuscated.
+struct StreamNames
 {
-    switch (format) {
-    case FileFormat::Mpp9:
-        return "   19";
-    case FileFormat::Mpp12:
-        return "   112";
-    default:
-        return "   114";
-    }
-}
+    std::string_view storage, rootProps;
+};
 
-std::string_view rootPropsName(FileFormat format)
+StreamNames streamNames(FileFormat format)
 {
     switch (format) {
     case FileFormat::Mpp9:
-        return "Props9";
+        return {"   19", "Props9"};
     case FileFormat::Mpp12:
-        return "Props12";
+        return {"   112", "Props12"};
     default:
-        return "Props14";
+        return {"   114", "Props14"};
     }
 }
 
@@ -89,7 +84,7 @@ bool passwordToOpen(const Props& root, FileFormat format, std::uint8_t mask)
 // throws for a file that cannot be opened without its password.
 std::uint8_t unlock(const StreamSource& source, FileFormat format)
 {
-    const auto stream = source.read({rootPropsName(format)});
+    const auto stream = source.read({streamNames(format).rootProps});
     if (!stream)
         return 0;
     const Props root = parseProps(stream->bytes());
@@ -272,6 +267,21 @@ struct Row
     Task task;
 };
 
+// A task's first and second block, read at the field map's locations; a
+// field the map does not place reads as no date, -1 or 0.
+struct TaskBlocks
+{
+    Bytes row, row2;
+
+    Bytes at(Loc loc) const { return loc.block == 0 ? row : loc.block == 1 ? row2 : Bytes{}; }
+    std::optional<DateTime> date(Loc loc) const
+    {
+        return loc.block < 0 ? std::nullopt : timestamp(at(loc), loc.offset);
+    }
+    std::int32_t i32(Loc loc) const { return loc.block < 0 ? -1 : at(loc).i32(loc.offset); }
+    std::uint16_t u16(Loc loc) const { return loc.block < 0 ? 0 : at(loc).u16(loc.offset); }
+};
+
 // What the version and the application that saved the file decide about the rows.
 struct Version
 {
@@ -404,15 +414,7 @@ private:
     Row task(std::size_t i, Bytes row, Bytes row2) const
     {
         const FileFormat format = m_version.format;
-        auto at = [&](Loc loc) { return loc.block == 0 ? row : loc.block == 1 ? row2 : Bytes{}; };
-        auto date = [&](Loc loc) {
-            return loc.block < 0 ? std::nullopt : timestamp(at(loc), loc.offset);
-        };
-        auto i32 = [&](Loc loc) { return loc.block < 0 ? -1 : at(loc).i32(loc.offset); };
-        auto u16 = [&](Loc loc) {
-            return loc.block < 0 ? std::uint16_t(0) : at(loc).u16(loc.offset);
-        };
-
+        const TaskBlocks blocks{row, row2};
         Row r;
         const std::uint32_t uniqueId = row.u32(m_map.uniqueId.offset);
         r.uniqueId = uniqueId;
@@ -423,30 +425,14 @@ private:
         }
         Task& t = r.task;
         t.name = m_names.name(uniqueId);
-        const std::uint16_t format181 = u16(m_map.durationFormat);
         const std::uint8_t meta2Flags = m_version.mpp9 ? 0 : m_table.flags2(i);
         const bool manual = format == FileFormat::Mpp14 && (meta2Flags & m_version.manualMask) != 0;
-        t.start = date(m_map.start);
-        t.finish = date(m_map.finish);
-        std::int32_t tenths = i32(m_map.duration);
-        std::uint16_t durationFormat = format181;
-        if (manual) {
-            if (auto s = date(m_map.taskStart))
-                t.start = s;
-            if (auto f = date(m_map.taskFinish))
-                t.finish = f;
-            if (const std::int32_t m = i32(m_map.manualDuration); m != -1) {
-                tenths = m;
-                // The estimated mark stays with the scheduled duration's format.
-                durationFormat = (u16(m_map.manualDurationFormat) & 0x1F) | (format181 & 0x20);
-            }
-        }
-        t.duration = duration(tenths, durationFormat, m_properties, true);
+        readDates(blocks, manual, t);
         t.uniqueId = uniqueId;
         if (m_map.outlineLevel.block >= 0)
-            t.outlineLevel = u16(m_map.outlineLevel);
+            t.outlineLevel = blocks.u16(m_map.outlineLevel);
         if (m_map.percentComplete.block >= 0)
-            t.percentComplete = std::min<int>(u16(m_map.percentComplete), 100);
+            t.percentComplete = std::min<int>(blocks.u16(m_map.percentComplete), 100);
         const Bytes meta = m_table.meta(i);
         t.milestone = m_version.laterFlags ? (meta.u8(10) & 0x02) != 0 : (meta.u8(8) & 0x20) != 0;
         // The stored summary flag also marks inserted subprojects, which have
@@ -456,12 +442,37 @@ private:
             t.wbs = m_wbsCodes->name(uniqueId);
         // A full-size row without name and dates is an empty line as well.
         if (uniqueId != 0 && t.name.empty() &&
-            (!t.start || !t.finish || (format != FileFormat::Mpp12 && !date(m_map.created)))) {
+            (!t.start || !t.finish ||
+             (format != FileFormat::Mpp12 && !blocks.date(m_map.created)))) {
             r.blank = true;
             r.task = Task{};
             r.task.blank = true;
         }
         return r;
+    }
+
+    // Start, finish and duration as Project shows them: the scheduled ones,
+    // or a manually scheduled task's own where it has them.
+    void readDates(const TaskBlocks& blocks, bool manual, Task& t) const
+    {
+        const std::uint16_t scheduledFormat = blocks.u16(m_map.durationFormat);
+        t.start = blocks.date(m_map.start);
+        t.finish = blocks.date(m_map.finish);
+        std::int32_t tenths = blocks.i32(m_map.duration);
+        std::uint16_t durationFormat = scheduledFormat;
+        if (manual) {
+            if (auto s = blocks.date(m_map.taskStart))
+                t.start = s;
+            if (auto f = blocks.date(m_map.taskFinish))
+                t.finish = f;
+            if (const std::int32_t m = blocks.i32(m_map.manualDuration); m != -1) {
+                tenths = m;
+                // The estimated mark stays with the scheduled duration's format.
+                durationFormat =
+                    (blocks.u16(m_map.manualDurationFormat) & 0x1F) | (scheduledFormat & 0x20);
+            }
+        }
+        t.duration = duration(tenths, durationFormat, m_properties, true);
     }
 
     const TaskTable& m_table;
@@ -522,7 +533,7 @@ Order displayOrder(const std::vector<Row>& found, bool mpp9)
 
 Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj)
 {
-    const std::string_view storage = storageName(format);
+    const std::string_view storage = streamNames(format).storage;
     const std::uint8_t mask = unlock(source, format);
 
     Stream propsStream = required(source, {storage, "Props"});
