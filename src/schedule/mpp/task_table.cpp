@@ -320,8 +320,8 @@ public:
 
     // Files saved after tasks were deleted, moved or switched between manual
     // and automatic scheduling keep old copies of rows; walking from the last
-    // row back, an earlier live copy replaces a later one unless it is
-    // flagged to keep it, and a copy without any variable data never replaces
+    // row back, an earlier live copy replaces a later one unless it carries
+    // kRowKeepsLaterCopy, and a copy without any variable data never replaces
     // or revives anything.
     Chosen choose() const
     {
