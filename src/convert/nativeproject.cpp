@@ -18,7 +18,7 @@ Value dateTimeValue(const std::optional<schedule::DateTime>& t)
 {
     if (!t)
         return {};
-    return workbook::DateTime{t->year, t->month, t->day, t->hour, t->minute, t->second};
+    return *t; // the reader's wall-clock time is the cell's
 }
 
 class NativeTask : public ProjectTask

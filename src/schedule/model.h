@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/civil.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,17 +37,7 @@ struct Duration
 };
 
 // Wall-clock date and time as stored in the file; no time zone.
-struct DateTime
-{
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-
-    friend bool operator==(const DateTime&, const DateTime&) = default;
-};
+using DateTime = base::DateTime;
 
 struct Task
 {

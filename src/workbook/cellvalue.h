@@ -1,22 +1,14 @@
 #pragma once
 
+#include "base/civil.h"
+
 #include <string>
 #include <variant>
 
 namespace taskgrid::workbook {
 
 // A wall-clock date and time; written as a spreadsheet serial number.
-struct DateTime
-{
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-
-    friend bool operator==(const DateTime&, const DateTime&) = default;
-};
+using DateTime = base::DateTime;
 
 // A share written as a number with the percent format: 0.5 shows as "50%".
 struct Percent

@@ -1,34 +1,13 @@
 #include "common.h"
 
+#include "base/utf8.h"
+
 namespace taskgrid::schedule::mpp {
 
 namespace {
 
-// Days from 1970-01-01 to the given civil date and back (proleptic Gregorian).
-constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, int& year, int& month, int& day)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
-}
-
-constexpr std::int64_t kDayZero = daysFromCivil(1983, 12, 31);
+// Day 1 of a timestamp is 1984-01-01.
+constexpr std::int64_t kDayZero = base::dayNumber(1983, 12, 31);
 
 struct UnitScale
 {
@@ -77,25 +56,6 @@ std::optional<unsigned> codeOf(DurationUnit unit)
             return code;
     }
     return std::nullopt;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // An ANSI string with a u32 length that counts its terminating NUL.
@@ -151,8 +111,7 @@ std::optional<DateTime> timestamp(Bytes row, std::size_t offset)
     const std::int64_t seconds = time == 0xFFFF ? 0 : std::int64_t(time) * 6;
     const std::int64_t days = kDayZero + day + seconds / 86400;
     const std::int64_t rest = seconds % 86400;
-    DateTime t;
-    civilFromDays(days, t.year, t.month, t.day);
+    DateTime t = base::dateOfDayNumber(days);
     t.hour = static_cast<int>(rest / 3600);
     t.minute = static_cast<int>(rest / 60 % 60);
     t.second = static_cast<int>(rest % 60);
@@ -196,7 +155,7 @@ std::string utf16ToUtf8(Bytes text)
         }
         if (c >= 0xD800 && c < 0xE000)
             c = 0xFFFD; // unpaired surrogate
-        appendUtf8(out, c);
+        base::appendUtf8(out, c);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "codepage.h"
 
-#include "interim.h"
+#include "base/utf8.h"
+#include "schedule/text.h"
 
 namespace taskgrid::schedule {
 
@@ -25,7 +26,7 @@ std::string cp1252ToUtf8(std::span<const std::byte> data)
             continue;
         }
         const char32_t u = c < 0xA0 ? kCp1252High[c - 0x80] : c;
-        appendUtf8(out, u == 0 ? 0xFFFD : u);
+        base::appendUtf8(out, u == 0 ? 0xFFFD : u);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #include "language.h"
 
-#include "interim.h"
+#include "schedule/text.h"
 
 #include <algorithm>
 #include <string>

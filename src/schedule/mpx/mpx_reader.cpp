@@ -6,8 +6,8 @@
 #include "records.h"
 #include "values.h"
 
-#include "interim.h"
 #include "schedule/formats.h"
+#include "schedule/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +155,8 @@ void readBaseCalendar(const Record& r, Reading& in)
 
 void readCalendarHours(const Record& r, Reading& in)
 {
-    constexpr std::size_t kDay = 1, kFirstPeriod = 2; // then from and to, in pairs
+    // The day runs from 1, Sunday, to 7; periods are from and to, in pairs.
+    constexpr std::size_t kDay = 1, kFirstPeriod = 2;
     const auto day = intField(r, kDay);
     if (!day || *day < 1 || *day > 7)
         return;

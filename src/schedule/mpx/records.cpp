@@ -1,7 +1,7 @@
 #include "records.h"
 
-#include "interim.h"
 #include "schedule/numbers.h"
+#include "schedule/text.h"
 
 namespace taskgrid::schedule::mpx {
 

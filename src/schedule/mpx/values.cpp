@@ -2,8 +2,9 @@
 
 #include "language.h"
 
-#include "interim.h"
+#include "base/civil.h"
 #include "schedule/numbers.h"
+#include "schedule/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -124,7 +125,7 @@ std::optional<DateTime> placedDate(const DateParts& p, const Settings& s)
         month = numbers[o[1]].value;
         day = numbers[o[2]].value;
     }
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || year > 9999)
+    if (month < 1 || month > 12 || day < 1 || day > base::daysInMonth(year, month) || year > 9999)
         return std::nullopt;
     return DateTime{year, month, day, 0, 0, 0};
 }

@@ -1,5 +1,6 @@
 #include "schedule/formats.h"
 #include "schedule/numbers.h"
+#include "schedule/text.h"
 #include "schedule/units.h"
 
 #include <pugixml.hpp>
@@ -26,21 +27,11 @@ std::string_view localName(const pugi::xml_node& node)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::optional<long long> integerOf(const pugi::xml_node& n)
 {
     if (!n)
         return std::nullopt;
-    return parseInteger(trimmed(n.child_value()));
+    return parseInteger(trimmed(n.child_value(), kBlanksAndLineEnds));
 }
 
 // Reads the digits of [pos, pos+count) as a number; -1 when they are not all digits.
@@ -61,7 +52,7 @@ int digitsAt(std::string_view s, std::size_t pos, std::size_t count)
 // second or a zone suffix is ignored because the value is wall-clock time.
 std::optional<DateTime> parseDateTime(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmed(text, kBlanksAndLineEnds);
     DateTime t;
     t.year = digitsAt(text, 0, 4);
     t.month = digitsAt(text, 5, 2);
@@ -91,7 +82,7 @@ std::optional<DateTime> parseDateTime(std::string_view text)
 // month 30 days and a year 365 days, as the calendar reading of the type.
 std::optional<double> parseXsdDuration(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmed(text, kBlanksAndLineEnds);
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
@@ -334,7 +325,8 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
             *slot = c;
     }
     // The build number of the Project that wrote the file; other writers leave it out.
-    if (const std::string number = validUtf8(trimmed(textOf(build))); !number.empty())
+    if (const std::string number = validUtf8(trimmed(textOf(build), kBlanksAndLineEnds));
+        !number.empty())
         s.application = "Microsoft Project " + number;
     if (const auto v = integerOf(minutesPerDay); v && *v > 0 && *v <= 1440)
         p.minutesPerDay = static_cast<int>(*v);
