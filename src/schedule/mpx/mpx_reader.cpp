@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string_view>
 
@@ -21,7 +22,10 @@ namespace mpx {
 
 namespace {
 
-// Record numbers: field 0 of every record. The others carry nothing a row needs.
+// Every file begins with these letters and its field delimiter.
+constexpr std::string_view kSignature = "MPX";
+
+// Record numbers, field 0 of every record.
 constexpr int kCurrencySettings = 10;
 constexpr int kDefaultSettings = 11;
 constexpr int kDateTimeSettings = 12;
@@ -60,7 +64,7 @@ struct Row
     bool finishHasTime = true;
 };
 
-// What the records before a task record have set.
+// What the records read so far have set, and the tasks among them.
 struct Reading
 {
     Settings settings;
@@ -113,12 +117,10 @@ void readCurrencySettings(const Record& r, Reading& in)
 void readDefaultSettings(const Record& r, Reading& in)
 {
     constexpr std::size_t kDurationUnit = 1, kHoursPerDay = 4, kHoursPerWeek = 5;
-    if (const auto u = intField(r, kDurationUnit)) {
-        const DurationUnit units[] = {DurationUnit::Minutes, DurationUnit::Hours,
-                                      DurationUnit::Days, DurationUnit::Weeks};
-        if (*u >= 0 && *u < 4)
-            in.settings.defaultUnit = units[*u];
-    }
+    constexpr DurationUnit kUnits[] = {DurationUnit::Minutes, DurationUnit::Hours,
+                                       DurationUnit::Days, DurationUnit::Weeks};
+    if (const auto u = intField(r, kDurationUnit); u && *u < static_cast<int>(std::size(kUnits)))
+        in.settings.defaultUnit = kUnits[*u];
     if (r.size() > kHoursPerWeek) {
         const auto perDay = parseNumber(textField(r, kHoursPerDay), in.settings);
         const auto perWeek = parseNumber(textField(r, kHoursPerWeek), in.settings);
@@ -263,41 +265,34 @@ void readTask(const Record& r, Reading& in)
     in.rows.push_back(std::move(row));
 }
 
+// Each record type this reader needs, with its handler; other records carry
+// nothing a row needs.
+constexpr struct
+{
+    int number;
+    void (*read)(const Record&, Reading&);
+} kHandlers[] = {
+    {kCurrencySettings, readCurrencySettings},
+    {kDefaultSettings, readDefaultSettings},
+    {kDateTimeSettings, readDateTimeSettings},
+    {kBaseCalendar, readBaseCalendar},
+    {kCalendarHours, readCalendarHours},
+    {kProjectHeader, readProjectHeader},
+    {kTaskColumnNames, readTaskColumnNames},
+    {kTaskModel, readTaskModel},
+    {kTask, readTask},
+};
+
 void readRecord(const Record& r, Reading& in)
 {
     const auto number = intField(r, 0);
     if (!number)
         return;
-    switch (*number) {
-    case kCurrencySettings:
-        readCurrencySettings(r, in);
-        break;
-    case kDefaultSettings:
-        readDefaultSettings(r, in);
-        break;
-    case kDateTimeSettings:
-        readDateTimeSettings(r, in);
-        break;
-    case kBaseCalendar:
-        readBaseCalendar(r, in);
-        break;
-    case kCalendarHours:
-        readCalendarHours(r, in);
-        break;
-    case kProjectHeader:
-        readProjectHeader(r, in);
-        break;
-    case kTaskColumnNames:
-        readTaskColumnNames(r, in);
-        break;
-    case kTaskModel:
-        readTaskModel(r, in);
-        break;
-    case kTask:
-        readTask(r, in);
-        break;
-    default:
-        break; // not a record this reader needs
+    for (const auto& handler : kHandlers) {
+        if (handler.number == *number) {
+            handler.read(r, in);
+            return;
+        }
     }
 }
 
@@ -352,9 +347,10 @@ void orderTasks(std::vector<Row>& rows, bool allHaveIds)
 ReadResult readMpx(std::span<const std::byte> data)
 {
     using namespace mpx;
-    if (data.size() < 4 || std::memcmp(data.data(), "MPX", 3) != 0)
+    if (data.size() <= kSignature.size() ||
+        std::memcmp(data.data(), kSignature.data(), kSignature.size()) != 0)
         return ReadResult::failure("not a schedule file");
-    const char delimiter = static_cast<char>(data[3]);
+    const char delimiter = static_cast<char>(data[kSignature.size()]);
     if (!isDelimiter(delimiter))
         return ReadResult::failure("damaged file");
 
@@ -362,7 +358,7 @@ ReadResult readMpx(std::span<const std::byte> data)
     Lines lines(text);
     std::string_view line;
     Record r;
-    lines.next(line);
+    lines.next(line); // the creation record, never blank: it begins with the signature
     splitRecord(line, delimiter, r);
     std::string application = applicationOf(r);
     Reading in;
