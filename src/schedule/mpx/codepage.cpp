@@ -35,17 +35,19 @@ std::string cp1252ToUtf8(std::span<const std::byte> data)
 
 std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
 {
-    const std::string cp = lower(trimmed(codePage));
-    if (cp == "437")
-        return codePageToUtf8(data, CodePage::Dos437);
-    if (cp == "850")
-        return codePageToUtf8(data, CodePage::Dos850);
-    if (cp == "mac")
-        return codePageToUtf8(data, CodePage::MacRoman);
-    if (cp == "zh")
-        return codePageToUtf8(data, CodePage::Chinese);
-    if (cp == "ru")
-        return codePageToUtf8(data, CodePage::Cyrillic);
+    constexpr struct
+    {
+        std::string_view name; // as the creation record names it, letter case aside
+        CodePage codePage;
+    } kNamed[] = {
+        {"437", CodePage::Dos437}, {"850", CodePage::Dos850},  {"mac", CodePage::MacRoman},
+        {"zh", CodePage::Chinese}, {"ru", CodePage::Cyrillic},
+    };
+    const std::string name = lower(trimmed(codePage));
+    for (const auto& named : kNamed) {
+        if (named.name == name)
+            return codePageToUtf8(data, named.codePage);
+    }
     return cp1252ToUtf8(data);
 }
 
