@@ -3,11 +3,19 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace taskgrid::schedule {
 
-// The code pages an MPX file may name besides Windows-1252, which the reader
-// decodes itself.
+// The whole file as UTF-8, in the code page its creation record names:
+// "437", "850", "MAC", "ZH", "RU" in any letter case; anything else is
+// Windows-1252. The delimiters and digits are ASCII in each of them, so
+// records can be split after the conversion. A byte the code page does not
+// define becomes U+FFFD.
+std::string toUtf8(std::span<const std::byte> data, std::string_view codePage);
+
+// The code pages an MPX file may name besides Windows-1252, which is decoded
+// without the platform.
 enum class CodePage { Dos437, Dos850, MacRoman, Chinese, Cyrillic };
 
 // The bytes as UTF-8. A byte the code page does not define becomes U+FFFD and
