@@ -1,4 +1,5 @@
 #include "filesystem.h"
+#include "nativefilesystem.h"
 
 namespace taskgrid::folders {
 
@@ -7,6 +8,12 @@ namespace {
 const FileSystem* g_current = nullptr;
 
 } // namespace
+
+const FileSystem& nativeFileSystem()
+{
+    static const NativeFileSystem fs;
+    return fs;
+}
 
 const FileSystem& fileSystem()
 {

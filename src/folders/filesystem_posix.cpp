@@ -1,4 +1,4 @@
-#include "filesystem.h"
+#include "nativefilesystem.h"
 
 #include "shell/failure.h"
 
@@ -81,137 +81,117 @@ bool isAscii(const char* s)
     return true;
 }
 
-class NativeFileSystem : public FileSystem
+// One lstat for a plain file or folder; a link also asks about its target.
+int attributesOf(const QString& path)
 {
-public:
-    int attributes(const QString& path) const override { return attributesOf(path); }
-
-    bool isRootFolder(const QString& path) const override
-    {
-        if (path.isEmpty())
-            return false;
-        for (QChar c : path) {
-            if (c != QLatin1Char('/'))
-                return false;
-        }
-        return true;
+    const QByteArray native = withoutTrailingSeparators(path);
+    struct stat st;
+    if (native.isEmpty() || lstat(native.constData(), &st) != 0)
+        return -1;
+    int value = 0;
+    if (S_ISLNK(st.st_mode)) {
+        value |= ReparsePoint;
+        struct stat target;
+        if (stat(native.constData(), &target) == 0)
+            st = target;
     }
-
-    QStringList subFolders(const QString& folder) const override
-    {
-        return list(folder, true, true);
-    }
-
-    QStringList fileNames(const QString& folder) const override
-    {
-        return list(folder, false, false);
-    }
-
-    bool isOpenableFile(const QString& path) const override
-    {
-        // Asking only whether the file is there and is a plain file: opening
-        // a fifo or device to find out could block or have side effects.
-        struct stat st;
-        return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0 &&
-               S_ISREG(st.st_mode);
-    }
-
-    bool isHiddenArchiveOnly(const QString& path) const override
-    {
-        // Only a name beginning with "." is hidden here, so no other file
-        // needs a lookup.
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (path.size() <= slash + 1 || path[slash + 1] != QLatin1Char('.'))
-            return false;
-        return attributesOf(path) == (Hidden | Archive);
-    }
-
-    std::optional<FolderKey> folderKey(const QString& path) const override
-    {
-        struct stat st;
-        if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &st) != 0 ||
-            !S_ISDIR(st.st_mode))
-            return std::nullopt;
-        return FolderKey{static_cast<std::uint64_t>(st.st_dev),
-                         static_cast<std::uint64_t>(st.st_ino)};
-    }
-
-private:
-    // One lstat for a plain file or folder; a link also asks about its target.
-    static int attributesOf(const QString& path)
-    {
-        const QByteArray native = withoutTrailingSeparators(path);
-        struct stat st;
-        if (native.isEmpty() || lstat(native.constData(), &st) != 0)
-            return -1;
-        int value = 0;
-        if (S_ISLNK(st.st_mode)) {
-            value |= ReparsePoint;
-            struct stat target;
-            if (stat(native.constData(), &target) == 0)
-                st = target;
-        }
-        if (S_ISDIR(st.st_mode))
-            value |= Directory;
-        else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-            value |= Archive;
-        if (isReadOnlyForUser(st))
-            value |= ReadOnly;
-        const qsizetype slash = native.lastIndexOf('/');
-        if (native.size() > slash + 1 && native[slash + 1] == '.')
-            value |= Hidden;
-        return value;
-    }
-
-    // Lists the folders or the plain files of a folder, in the order the
-    // directory hands them out.
-    static QStringList list(const QString& folder, bool folders, bool missingFails)
-    {
-        DIR* dir = opendir(QFile::encodeName(folder).constData());
-        if (!dir) {
-            const int error = errno;
-            if (!missingFails && (error == ENOENT || error == ENOTDIR))
-                return {};
-            throwListingFailure(error);
-        }
-        const int fd = dirfd(dir);
-        QStringList names;
-        errno = 0;
-        while (const dirent* e = readdir(dir)) {
-            const char* name = e->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            // The entry's type from the listing saves a lookup per file; only
-            // links and file systems that give no type are asked.
-            bool take = folders ? e->d_type == DT_DIR : e->d_type == DT_REG;
-            if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-                struct stat st;
-                take = fstatat(fd, name, &st, 0) == 0 &&
-                       (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-            }
-            if (take) {
-                QString decoded = QFile::decodeName(name);
-                // A name that is not valid in the file-name encoding would come
-                // back as another path: nothing could open it.
-                if (isAscii(name) || QFile::encodeName(decoded) == name)
-                    names.append(std::move(decoded));
-            }
-            errno = 0;
-        }
-        const int error = errno;
-        closedir(dir);
-        if (error != 0)
-            throwListingFailure(error);
-        return names;
-    }
-};
+    if (S_ISDIR(st.st_mode))
+        value |= Directory;
+    else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        value |= Archive;
+    if (isReadOnlyForUser(st))
+        value |= ReadOnly;
+    const qsizetype slash = native.lastIndexOf('/');
+    if (native.size() > slash + 1 && native[slash + 1] == '.')
+        value |= Hidden;
+    return value;
+}
 
 } // namespace
 
-const FileSystem& nativeFileSystem()
+int NativeFileSystem::attributes(const QString& path) const
 {
-    static const NativeFileSystem fs;
-    return fs;
+    return attributesOf(path);
+}
+
+bool NativeFileSystem::isRootFolder(const QString& path) const
+{
+    if (path.isEmpty())
+        return false;
+    for (QChar c : path) {
+        if (c != QLatin1Char('/'))
+            return false;
+    }
+    return true;
+}
+
+bool NativeFileSystem::isOpenableFile(const QString& path) const
+{
+    // Asking only whether the file is there and is a plain file: opening
+    // a fifo or device to find out could block or have side effects.
+    struct stat st;
+    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+bool NativeFileSystem::isHiddenArchiveOnly(const QString& path) const
+{
+    // Only a name beginning with "." is hidden here, so no other file
+    // needs a lookup.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (path.size() <= slash + 1 || path[slash + 1] != QLatin1Char('.'))
+        return false;
+    return attributesOf(path) == (Hidden | Archive);
+}
+
+std::optional<FolderKey> NativeFileSystem::folderKey(const QString& path) const
+{
+    struct stat st;
+    if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// The directory hands the names out in no order; only plain files count as files.
+QStringList NativeFileSystem::list(const QString& folder, bool folders, bool missingFails)
+{
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        const int error = errno;
+        if (!missingFails && (error == ENOENT || error == ENOTDIR))
+            return {};
+        throwListingFailure(error);
+    }
+    const int fd = dirfd(dir);
+    QStringList names;
+    errno = 0;
+    while (const dirent* e = readdir(dir)) {
+        const char* name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        // The entry's type from the listing saves a lookup per file; only
+        // links and file systems that give no type are asked.
+        bool take = folders ? e->d_type == DT_DIR : e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            take = fstatat(fd, name, &st, 0) == 0 &&
+                   (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+        }
+        if (take) {
+            QString decoded = QFile::decodeName(name);
+            // A name that is not valid in the file-name encoding would come
+            // back as another path: nothing could open it.
+            if (isAscii(name) || QFile::encodeName(decoded) == name)
+                names.append(std::move(decoded));
+        }
+        errno = 0;
+    }
+    const int error = errno;
+    closedir(dir);
+    if (error != 0)
+        throwListingFailure(error);
+    return names;
 }
 
 } // namespace taskgrid::folders

@@ -1,6 +1,6 @@
 // The file system on Windows: attributes as Windows keeps them, listings
 // through FindFirstFileExW, paths as UTF-16.
-#include "filesystem.h"
+#include "nativefilesystem.h"
 
 #include "shell/failure.h"
 
@@ -52,113 +52,96 @@ std::wstring withoutTrailingSeparators(const QString& path)
     }
 }
 
-class NativeFileSystem : public FileSystem
-{
-public:
-    int attributes(const QString& path) const override
-    {
-        if (path.isEmpty())
-            return -1;
-        const DWORD a = GetFileAttributesW(withoutTrailingSeparators(path).c_str());
-        return a == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(a & kCompared);
-    }
-
-    // A drive's root ("C:\", "C:") or a share's ("\\server\share\").
-    bool isRootFolder(const QString& path) const override
-    {
-        const QString p = QDir::fromNativeSeparators(path);
-        if (p.size() >= 2 && p.size() <= 3 && p[0].isLetter() && p[1] == QLatin1Char(':'))
-            return p.size() == 2 || p[2] == QLatin1Char('/');
-        if (!p.startsWith(QLatin1String("//")))
-            return false;
-        const QStringList parts = p.mid(2).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        return parts.size() == 2 && !p.mid(2).contains(QLatin1String("//"));
-    }
-
-    QStringList subFolders(const QString& folder) const override
-    {
-        return list(folder, true, true);
-    }
-
-    QStringList fileNames(const QString& folder) const override
-    {
-        return list(folder, false, false);
-    }
-
-    bool isOpenableFile(const QString& path) const override
-    {
-        if (path.isEmpty())
-            return false;
-        const DWORD a = GetFileAttributesW(wide(path).c_str());
-        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-               (a & FILE_ATTRIBUTE_DEVICE) == 0;
-    }
-
-    // The volume and the file index: a link back into a folder already taken
-    // leads to the same pair.
-    std::optional<FolderKey> folderKey(const QString& path) const override
-    {
-        if (path.isEmpty())
-            return std::nullopt;
-        const HANDLE h = CreateFileW(withoutTrailingSeparators(path).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return std::nullopt;
-        BY_HANDLE_FILE_INFORMATION info;
-        const bool ok = GetFileInformationByHandle(h, &info) &&
-                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        CloseHandle(h);
-        if (!ok)
-            return std::nullopt;
-        return FolderKey{info.dwVolumeSerialNumber,
-                         (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-    }
-
-private:
-    // The folders or the files of a folder, in the order the listing gives them.
-    static QStringList list(const QString& folder, bool folders, bool missingFails)
-    {
-        std::wstring pattern = withoutTrailingSeparators(folder);
-        if (!pattern.empty() && pattern.back() != L'\\')
-            pattern += L'\\';
-        pattern += L'*';
-        WIN32_FIND_DATAW entry;
-        const HANDLE h =
-            FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                             nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        if (h == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            // A drive root without entries has no "." either.
-            if (error == ERROR_FILE_NOT_FOUND)
-                return {};
-            if (!missingFails && (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY))
-                return {};
-            throwListingFailure(error);
-        }
-        QStringList names;
-        do {
-            const wchar_t* name = entry.cFileName;
-            if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
-                continue;
-            const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (isFolder == folders && (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0)
-                names.append(QString::fromWCharArray(name));
-        } while (FindNextFileW(h, &entry));
-        const DWORD error = GetLastError();
-        FindClose(h);
-        if (error != ERROR_NO_MORE_FILES)
-            throwListingFailure(error);
-        return names;
-    }
-};
-
 } // namespace
 
-const FileSystem& nativeFileSystem()
+int NativeFileSystem::attributes(const QString& path) const
 {
-    static const NativeFileSystem fs;
-    return fs;
+    if (path.isEmpty())
+        return -1;
+    const DWORD a = GetFileAttributesW(withoutTrailingSeparators(path).c_str());
+    return a == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(a & kCompared);
+}
+
+// A drive's root ("C:\", "C:") or a share's ("\\server\share\").
+bool NativeFileSystem::isRootFolder(const QString& path) const
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    if (p.size() >= 2 && p.size() <= 3 && p[0].isLetter() && p[1] == QLatin1Char(':'))
+        return p.size() == 2 || p[2] == QLatin1Char('/');
+    if (!p.startsWith(QLatin1String("//")))
+        return false;
+    const QStringList parts = p.mid(2).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.size() == 2 && !p.mid(2).contains(QLatin1String("//"));
+}
+
+bool NativeFileSystem::isOpenableFile(const QString& path) const
+{
+    if (path.isEmpty())
+        return false;
+    const DWORD a = GetFileAttributesW(wide(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (a & FILE_ATTRIBUTE_DEVICE) == 0;
+}
+
+// The volume and the file index: a link back into a folder already taken
+// leads to the same pair.
+std::optional<FolderKey> NativeFileSystem::folderKey(const QString& path) const
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const HANDLE h = CreateFileW(withoutTrailingSeparators(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) &&
+                    (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    return FolderKey{info.dwVolumeSerialNumber,
+                     (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+QStringList NativeFileSystem::list(const QString& folder, bool folders, bool missingFails)
+{
+    std::wstring pattern = withoutTrailingSeparators(folder);
+    if (!pattern.empty() && pattern.back() != L'\\')
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW entry;
+    const HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A drive root without entries has no "." either.
+        if (error == ERROR_FILE_NOT_FOUND)
+            return {};
+        if (!missingFails && (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY))
+            return {};
+        throwListingFailure(error);
+    }
+    QStringList names;
+    do {
+        const wchar_t* name = entry.cFileName;
+        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
+            continue;
+        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder == folders && (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0)
+            names.append(QString::fromWCharArray(name));
+    } while (FindNextFileW(h, &entry));
+    const DWORD error = GetLastError();
+    FindClose(h);
+    if (error != ERROR_NO_MORE_FILES)
+        throwListingFailure(error);
+    return names;
+}
+
+// Windows keeps the attribute: nothing to save by asking the name first.
+bool NativeFileSystem::isHiddenArchiveOnly(const QString& path) const
+{
+    return FileSystem::isHiddenArchiveOnly(path);
 }
 
 } // namespace taskgrid::folders

@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include "compound/compound_reader.h"
 #include "formats.h"
 #include "outline.h"
 
@@ -31,8 +32,7 @@ bool startsWith(std::span<const std::byte> data, const void* prefix, std::size_t
 // then parsed in place instead of in a copy.
 ReadResult readByFormat(std::span<const std::byte> data, std::byte* writable)
 {
-    static const unsigned char ole[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    if (startsWith(data, ole, sizeof ole))
+    if (hasCompoundSignature(data))
         return readCompoundFile(data);
     if (startsWith(data, "MPX", 3))
         return readMpx(data);

@@ -15,40 +15,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one UTF-8 sequence at text[i]; nothing when it is malformed, overlong,
-// a surrogate or beyond U+10FFFF. `length` is the number of bytes consumed.
-std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t& length)
-{
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    length = 1;
-    if (b0 < 0x80)
-        return b0;
-    std::size_t n;
-    char32_t c;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        n = 2, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        n = 3, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        n = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (i + n > text.size())
-        return std::nullopt;
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return std::nullopt;
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return std::nullopt;
-    length = n;
-    return c;
-}
-
 bool allowedInXml(char32_t c)
 {
     if (c < 0x20)
@@ -59,23 +25,6 @@ bool allowedInXml(char32_t c)
 bool allowedInCell(char32_t c)
 {
     return (c > 0 && c < 0x20) || allowedInXml(c);
-}
-
-template <class Allowed> std::string cleaned(std::string_view text, Allowed allowed)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 1;
-        const std::optional<char32_t> c = decode(text, i, length);
-        if (c && allowed(*c))
-            out.append(text.substr(i, length));
-        else
-            base::appendUtf8(out, kReplacement);
-        i += length;
-    }
-    return out;
 }
 
 bool isHexDigit(char c)
@@ -112,12 +61,12 @@ bool wide(char32_t c)
 
 std::string cleanText(std::string_view text)
 {
-    return cleaned(text, allowedInXml);
+    return base::validUtf8(text, allowedInXml);
 }
 
 std::string cellText(std::string_view text)
 {
-    return cleaned(text, allowedInCell);
+    return base::validUtf8(text, allowedInCell);
 }
 
 std::string fileText(std::string_view text)
@@ -204,7 +153,7 @@ std::size_t displayWidth(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t length = 1;
-        const char32_t c = decode(text, i, length).value_or(kReplacement);
+        const char32_t c = base::decodeUtf8(text, i, length).value_or(kReplacement);
         i += length;
         if (c == '\n' || c == '\r') {
             widest = std::max(widest, line);

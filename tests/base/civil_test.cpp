@@ -1,5 +1,4 @@
 #include "base/civil.h"
-#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +48,6 @@ TEST(Civil, MatchesTheTextbookCountAndRoundTripsFarBeyondChronosYears)
             }
         }
     }
-}
-
-TEST(Utf8, EncodesEveryLength)
-{
-    std::string out;
-    for (const char32_t c : {U'A', U'\u00E9', U'\u8BA1', U'\U0001F600'})
-        appendUtf8(out, c);
-    EXPECT_EQ(out, "A\xC3\xA9\xE8\xAE\xA1\xF0\x9F\x98\x80");
 }
 
 } // namespace

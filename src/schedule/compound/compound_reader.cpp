@@ -59,6 +59,7 @@ private:
     static constexpr std::uint32_t kSpecial = 0xFFFFFFFC;
     static constexpr std::uint8_t kStorage = 1, kStream = 2, kRoot = 5;
     static constexpr std::size_t kEntry = 128;
+    static constexpr std::size_t kWholeChain = SIZE_MAX;
 
     std::optional<mpp::Stream> unsure() const
     {
@@ -86,36 +87,22 @@ private:
         return m_file.data() + at;
     }
 
-    // The first `count` links of a chain, each a distinct valid index.
+    // The first `count` links of a chain, or with kWholeChain every link up to
+    // the end mark; each must be a distinct valid index.
     bool walk(const std::vector<std::uint32_t>& table, std::uint32_t s, std::size_t count,
               std::vector<std::uint32_t>& out) const
     {
         out.clear();
-        if (count > table.size())
-            return false;
-        if (m_mark.size() < table.size())
-            m_mark.resize(table.size(), 0);
-        ++m_generation;
-        out.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (s >= table.size() || m_mark[s] == m_generation)
+        const bool whole = count == kWholeChain;
+        if (!whole) {
+            if (count > table.size())
                 return false;
-            m_mark[s] = m_generation;
-            out.push_back(s);
-            s = table[s];
+            out.reserve(count);
         }
-        return true;
-    }
-
-    // A whole chain, which must end with the end mark.
-    bool walkAll(const std::vector<std::uint32_t>& table, std::uint32_t s,
-                 std::vector<std::uint32_t>& out) const
-    {
-        out.clear();
         if (m_mark.size() < table.size())
             m_mark.resize(table.size(), 0);
         ++m_generation;
-        while (s != kEnd) {
+        for (std::size_t i = 0; whole ? s != kEnd : i < count; ++i) {
             if (s >= table.size() || m_mark[s] == m_generation)
                 return false;
             m_mark[s] = m_generation;
@@ -127,8 +114,7 @@ private:
 
     bool init()
     {
-        static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-        if (m_file.size() < 512 || std::memcmp(m_file.data(), signature, sizeof signature) != 0)
+        if (m_file.size() < 512 || !hasCompoundSignature(m_file))
             return false;
         const auto* h = m_file.data();
         m_shift = u16(h + 0x1E);
@@ -178,7 +164,7 @@ private:
         }
 
         std::vector<std::uint32_t> dirChain;
-        if (!walkAll(m_fat, dirStart, dirChain))
+        if (!walk(m_fat, dirStart, kWholeChain, dirChain))
             return false;
         const std::size_t perDir = sectorSize / kEntry;
         m_entries.reserve(dirChain.size() * perDir);
@@ -308,8 +294,8 @@ private:
         m_miniReady = true;
         const std::size_t sectorSize = std::size_t(1) << m_shift;
         std::vector<std::uint32_t> miniFatChain;
-        if (!walkAll(m_fat, m_miniFatStart, miniFatChain) ||
-            !walkAll(m_fat, u32(m_entries[0] + 0x74), m_rootChain))
+        if (!walk(m_fat, m_miniFatStart, kWholeChain, miniFatChain) ||
+            !walk(m_fat, u32(m_entries[0] + 0x74), kWholeChain, m_rootChain))
             return false;
         m_miniFat.reserve(miniFatChain.size() * (sectorSize / 4));
         for (const std::uint32_t s : miniFatChain) {

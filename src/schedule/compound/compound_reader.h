@@ -3,9 +3,18 @@
 #include "schedule/model.h"
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 namespace taskgrid::schedule {
+
+// True when the bytes begin as every compound file (.mpp, .mpt) does.
+inline bool hasCompoundSignature(std::span<const std::byte> data)
+{
+    static constexpr unsigned char kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return data.size() >= sizeof kSignature &&
+           std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+}
 
 // A compound file read by libgsf alone. readCompoundFile reads well-formed
 // files directly and must give the same answer wherever it does not defer.

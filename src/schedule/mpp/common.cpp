@@ -1,4 +1,5 @@
 #include "common.h"
+#include "keys.h"
 
 #include "base/utf8.h"
 
@@ -97,6 +98,37 @@ int versionOf(const std::string& application)
     return version;
 }
 
+// The entries of a Props stream: the count at offset 12, then from offset 16
+// each a 12-byte head, the value and a pad byte to an even length. Only where
+// the head keeps the value's length differs between the versions.
+template <typename LengthOf> Props parseEntries(Bytes stream, LengthOf lengthOf)
+{
+    Props props;
+    const std::size_t count = stream.u16(12);
+    std::size_t pos = 16;
+    while (props.entries.size() < count && stream.has(pos, 12)) {
+        const std::uint32_t key = stream.u32(pos + 4);
+        const std::uint32_t length = lengthOf(stream, pos);
+        if (length == 0 || !stream.has(pos + 12, length))
+            break;
+        props.entries.push_back({key, stream.sub(pos + 12, length)});
+        pos += 12 + std::size_t(length) + (length & 1);
+    }
+    return props;
+}
+
+// A count of 1 to `max` stored in `width` bytes. A zero would divide every
+// duration by zero; such a file keeps the default.
+std::optional<std::uint32_t> positiveCount(const Bytes* value, std::size_t width, std::uint32_t max)
+{
+    if (!value || !value->has(0, width))
+        return std::nullopt;
+    const std::uint32_t n = width == 4 ? value->u32(0) : value->u16(0);
+    if (n == 0 || n > max)
+        return std::nullopt;
+    return n;
+}
+
 } // namespace
 
 std::optional<DateTime> timestamp(Bytes row, std::size_t offset)
@@ -162,55 +194,33 @@ std::string utf16ToUtf8(Bytes text)
 
 Props parseProps(Bytes stream)
 {
-    Props props;
-    const std::size_t count = stream.u16(12);
-    std::size_t pos = 16;
-    while (props.entries.size() < count && stream.has(pos, 12)) {
-        const std::uint32_t length = stream.u32(pos);
-        const std::uint32_t key = stream.u32(pos + 4);
-        if (length == 0 || !stream.has(pos + 12, length))
-            break;
-        props.entries.push_back({key, stream.sub(pos + 12, length)});
-        pos += 12 + std::size_t(length) + (length & 1);
-    }
-    return props;
+    return parseEntries(stream, [](Bytes s, std::size_t head) { return s.u32(head); });
 }
 
+// Project 98's head is A, key, B: the length is B, or A for keys with 0x40 in
+// their third byte, or 4 where B is 0x00010000.
 Props parseProps8(Bytes stream)
 {
-    Props props;
-    const std::size_t count = stream.u16(12);
-    std::size_t pos = 16;
-    while (props.entries.size() < count && stream.has(pos, 12)) {
-        const std::uint32_t a = stream.u32(pos);
-        const std::uint32_t key = stream.u32(pos + 4);
-        const std::uint32_t b = stream.u32(pos + 8);
-        std::uint32_t length = b;
-        if (((key >> 16) & 0xFF) == 0x40)
-            length = a;
+    return parseEntries(stream, [](Bytes s, std::size_t head) {
+        const std::uint32_t a = s.u32(head);
+        const std::uint32_t key = s.u32(head + 4);
+        const std::uint32_t b = s.u32(head + 8);
         if (b == 0x00010000)
-            length = 4;
-        if (length == 0 || !stream.has(pos + 12, length))
-            break;
-        props.entries.push_back({key, stream.sub(pos + 12, length)});
-        pos += 12 + std::size_t(length) + (length & 1);
-    }
-    return props;
+            return std::uint32_t{4};
+        return ((key >> 16) & 0xFF) == 0x40 ? a : b;
+    });
 }
 
 ProjectProperties projectProperties(const Props& props)
 {
     ProjectProperties p;
-    // A zero would divide every duration by zero; such a file keeps the default.
-    if (const Bytes* v = props.find(0x0240001D);
-        v && v->has(0, 4) && v->u32(0) > 0 && v->u32(0) <= 1440)
-        p.minutesPerDay = static_cast<int>(v->u32(0));
-    if (const Bytes* v = props.find(0x0240001E);
-        v && v->has(0, 4) && v->u32(0) > 0 && v->u32(0) <= 10080)
-        p.minutesPerWeek = static_cast<int>(v->u32(0));
-    if (const Bytes* v = props.find(0x0240138F); v && v->has(0, 2) && v->u16(0) > 0)
-        p.daysPerMonth = v->u16(0);
-    if (const Bytes* v = props.find(0x02400015); v && v->has(0, 2))
+    if (auto n = positiveCount(props.find(key::kMinutesPerDay), 4, 1440))
+        p.minutesPerDay = static_cast<int>(*n);
+    if (auto n = positiveCount(props.find(key::kMinutesPerWeek), 4, 10080))
+        p.minutesPerWeek = static_cast<int>(*n);
+    if (auto n = positiveCount(props.find(key::kDaysPerMonth), 2, 0xFFFF))
+        p.daysPerMonth = *n;
+    if (const Bytes* v = props.find(key::kDefaultDurationUnit); v && v->has(0, 2))
         if (auto s = scaleOf(v->u16(0) & 0x1F, p))
             p.defaultDurationUnit = s->unit;
     return p;

@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "schedule/formats.h"
 #include "schedule/numbers.h"
 #include "schedule/text.h"
@@ -147,43 +148,6 @@ std::string textOf(const pugi::xml_node& element)
     return text;
 }
 
-// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
-// The parser takes the bytes of a document as UTF-8 unless it declares
-// otherwise, and files from other writers sometimes carry ANSI text anyway;
-// the workbook must never receive invalid UTF-8.
-std::string validUtf8(std::string_view in)
-{
-    std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        std::size_t len = c < 0x80           ? 1
-                          : (c >> 5) == 0x6  ? 2
-                          : (c >> 4) == 0xE  ? 3
-                          : (c >> 3) == 0x1E ? 4
-                                             : 0;
-        bool ok = len != 0 && i + len <= in.size();
-        for (std::size_t k = 1; ok && k < len; ++k)
-            ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
-        if (ok && len > 1) {
-            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-            const auto c1 = static_cast<unsigned char>(in[i + 1]);
-            ok = !(c == 0xC0 || c == 0xC1) && !(c == 0xE0 && c1 < 0xA0) &&
-                 !(c == 0xED && c1 >= 0xA0) && !(c == 0xF0 && c1 < 0x90) &&
-                 !(c == 0xF4 && c1 >= 0x90) && c <= 0xF4;
-        }
-        if (ok) {
-            out.append(in.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
 // Project XML never carries a DTD; refusing one keeps any entity declaration
 // from mattering, whatever the parser would do with it. The parser also takes
 // several top-level elements, which well-formed XML does not allow.
@@ -325,7 +289,7 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
             *slot = c;
     }
     // The build number of the Project that wrote the file; other writers leave it out.
-    if (const std::string number = validUtf8(trimmed(textOf(build), kBlanksAndLineEnds));
+    if (const std::string number = base::validUtf8(trimmed(textOf(build), kBlanksAndLineEnds));
         !number.empty())
         s.application = "Microsoft Project " + number;
     if (const auto v = integerOf(minutesPerDay); v && *v > 0 && *v <= 1440)
@@ -383,14 +347,16 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
             rows.push_back(std::move(row));
             continue;
         }
+        // The parser takes a document's bytes as UTF-8 unless it declares
+        // otherwise; files from other writers sometimes carry ANSI text anyway.
         if (name)
-            task.name = validUtf8(textOf(name));
+            task.name = base::validUtf8(textOf(name));
         if (uidValue)
             task.uniqueId = *uidValue;
         if (const auto v = integerOf(outlineLevel))
             task.outlineLevel = static_cast<int>(std::clamp<long long>(*v, 1, 1 << 16));
         if (wbs)
-            task.wbs = validUtf8(textOf(wbs));
+            task.wbs = base::validUtf8(textOf(wbs));
         if (const auto v = integerOf(percentComplete))
             task.percentComplete = static_cast<int>(std::clamp<long long>(*v, 0, 100));
         task.milestone = integerOf(milestone).value_or(0) != 0;
