@@ -2,6 +2,7 @@
 #include "folders/filesystem.h"
 #include "support/fakes.h"
 #include "support/memoryfilesystem.h"
+#include "support/nativepath.h"
 #include "support/temptree.h"
 
 #ifdef _WIN32
@@ -17,6 +18,7 @@
 using namespace taskgrid;
 using folders::GetSubDirectories2016;
 using test::MemoryFileSystem;
+using test::native;
 using test::ScriptedDialogs;
 using test::TempTree;
 
@@ -27,15 +29,25 @@ QStringList relative(const QStringList& list, const QString& root)
 {
     QStringList out;
     for (QString e : list)
-        out.append(e.replace(root + "/", "R/"));
+        out.append(test::portable(e.replace(native(root + "/"), "R/")));
     return out;
 }
 
 QStringList scan(ScriptedDialogs& dialogs, const QString& root, bool recurse = true)
 {
-    QStringList list{root + "/"};
+    QStringList list{native(root + "/")};
     GetSubDirectories2016(dialogs, list, recurse);
     return relative(list, root);
+}
+
+// Walks a folder list given with "/" and gives it back that way.
+QStringList walked(ScriptedDialogs& dialogs, const QStringList& given)
+{
+    QStringList list = native(given);
+    GetSubDirectories2016(dialogs, list, true);
+    for (QString& e : list)
+        e = test::portable(e);
+    return list;
 }
 
 } // namespace
@@ -83,10 +95,9 @@ TEST(GetSubDirectories2016, LeavesLongNamesOutAndLongPathsUnsearched)
     folders::ScopedFileSystem use(fs);
     ScriptedDialogs dialogs;
 
-    QStringList list{"/r/"};
-    GetSubDirectories2016(dialogs, list, true);
     // "/r/n...n/c/" has 261 characters: listed, but its own subfolders are not.
-    EXPECT_EQ(list, QStringList({"/r/", "/r/" + name255 + "/", "/r/" + name255 + "/c/"}));
+    EXPECT_EQ(walked(dialogs, {"/r/"}),
+              QStringList({"/r/", "/r/" + name255 + "/", "/r/" + name255 + "/c/"}));
 }
 
 TEST(GetSubDirectories2016, FiltersHiddenSystemFoldersUnlessRoot)
@@ -104,14 +115,11 @@ TEST(GetSubDirectories2016, FiltersHiddenSystemFoldersUnlessRoot)
     ScopedFileSystem use(fs);
     ScriptedDialogs dialogs;
 
-    QStringList list{"//"};
-    GetSubDirectories2016(dialogs, list, true);
-    EXPECT_EQ(list, QStringList({"//", "//h/", "//hsr/", "//s/", "//hsr/below/"}));
+    EXPECT_EQ(walked(dialogs, {"//"}),
+              QStringList({"//", "//h/", "//hsr/", "//s/", "//hsr/below/"}));
 
     // The entries the caller gives are never filtered.
-    QStringList given{"/hs/"};
-    GetSubDirectories2016(dialogs, given, true);
-    EXPECT_EQ(given, QStringList({"/hs/"}));
+    EXPECT_EQ(walked(dialogs, {"/hs/"}), QStringList({"/hs/"}));
 }
 
 TEST(GetSubDirectories2016, DeniedOrMissingFoldersLeaveTheList)
@@ -135,9 +143,7 @@ TEST(GetSubDirectories2016, DeniedOrMissingFoldersLeaveTheList)
         fs.folder("/r/a/x").folder("/r/b/y").failListing(c.failing, c.number);
         folders::ScopedFileSystem use(fs);
         ScriptedDialogs dialogs;
-        QStringList list{"/r/"};
-        GetSubDirectories2016(dialogs, list, true);
-        EXPECT_EQ(list, c.expected);
+        EXPECT_EQ(walked(dialogs, {"/r/"}), c.expected);
         EXPECT_TRUE(dialogs.calls.empty()) << "listing failures are not reported";
     }
 }
@@ -149,8 +155,7 @@ TEST(GetSubDirectories2016, ReportsUnexpectedFailuresAndGoesOn)
     folders::ScopedFileSystem use(fs);
     ScriptedDialogs dialogs;
 
-    QStringList list{"/r/"};
-    GetSubDirectories2016(dialogs, list, true);
+    const QStringList list = walked(dialogs, {"/r/"});
 
     // /r/a fails before its listing starts: reported, and the tests it broke
     // count as passed. /r/b fails after the listing handler took over: it is
@@ -363,8 +368,17 @@ TEST(BrowseForFolder, GivesTheRootWithItsSeparatorAndOthersWithout)
         QString answer;
         QString expected;
     };
+#ifdef _WIN32
+    const Case cases[] = {{"", ""},
+                          {"C:\\", "C:\\"},
+                          {"C:\\\\", "C:\\"},
+                          {"C:\\Users\\u", "C:\\Users\\u"},
+                          {"C:\\Users\\u\\", "C:\\Users\\u"}};
+#else
     const Case cases[] = {
-        {"", ""}, {"/", "/"}, {"//", "/"}, {"/home/u", "/home/u"}, {"/home/u/", "/home/u"}};
+        {"", ""},     {"/", "/"}, {"//", "/"}, {"/home/u", "/home/u"}, {"/home/u/", "/home/u"},
+        {"/:/", "/:"}};
+#endif
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         dialogs.answer(c.answer);

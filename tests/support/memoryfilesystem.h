@@ -6,6 +6,7 @@
 #include "folders/filesystem.h"
 #include "shell/failure.h"
 
+#include <QDir>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -86,11 +87,12 @@ private:
         QStringList children;
     };
 
-    // One separator between names, none at the end but for the root.
+    // One separator between names, none at the end but for the root. Either
+    // separator serves, as on Windows.
     static QString key(const QString& path)
     {
         QString k;
-        for (QChar c : path) {
+        for (QChar c : QDir::fromNativeSeparators(path)) {
             if (c != QLatin1Char('/') || !k.endsWith(QLatin1Char('/')))
                 k.append(c);
         }

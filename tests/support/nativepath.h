@@ -1,0 +1,33 @@
+#pragma once
+
+// Paths as the platform spells them. Tests write paths with "/"; the code
+// under test joins names with the platform's separator, as Windows users see
+// them in the list.
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace taskgrid::test {
+
+inline QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+inline QStringList native(const QStringList& paths)
+{
+    QStringList out;
+    out.reserve(paths.size());
+    for (const QString& p : paths)
+        out.append(native(p));
+    return out;
+}
+
+// The same path with "/" again, for comparing with what a test wrote.
+inline QString portable(const QString& path)
+{
+    return QDir::fromNativeSeparators(path);
+}
+
+} // namespace taskgrid::test
