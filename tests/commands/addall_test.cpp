@@ -1,6 +1,7 @@
 #include "app/commands/addall.h"
 #include "folders/filesystem.h"
 #include "support/memoryfilesystem.h"
+#include "support/nativepath.h"
 #include "support/temptree.h"
 #include "testwindow.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace taskgrid;
+using test::native;
 using test::TempTree;
 using test::TestWindow;
 
@@ -21,7 +23,7 @@ void fill(TempTree& t)
 {
     t.add("plan.mpp").add("B.MPP").add("Notes.txt").add("~plan.mpp").add(".ha.mpp").add(".hro.mpp");
     t.add("ro.mpp").add("a/one.mpp").add("a/x/deep.mpp").add("b/two.mpp").add("sub.mpp/in.mpp");
-    t.readOnly(".hro.mpp").readOnly("ro.mpp");
+    t.hidden(".ha.mpp").hidden(".hro.mpp").readOnly(".hro.mpp").readOnly("ro.mpp");
 }
 
 } // namespace
@@ -32,7 +34,7 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     fill(t);
     TestWindow w;
     w.settings.values[app::Settings::kLastFolder.key] = "/old";
-    w.dialogs.answer("mpp").answer(t.root());
+    w.dialogs.answer("mpp").answer(native(t.root()));
 
     commands::PushButton4_Click(w.ctx);
 
@@ -48,7 +50,7 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     EXPECT_EQ(w.dialogs.calls[1].text, "Please select folder:");
     EXPECT_EQ(w.dialogs.calls[1].initial, "/old");
     EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], "mpp");
-    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], t.root());
+    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], native(t.root()));
     EXPECT_EQ(w.pointer.history, (std::vector<int>{app::BusyPointer, app::DefaultPointer}));
 }
 
@@ -73,7 +75,7 @@ TEST(PushButton4, TheAnswerMakesThePattern)
         SCOPED_TRACE(c.answer.toStdString());
         TestWindow w;
         w.settings.values[app::Settings::kExtension.key] = "xml";
-        w.dialogs.answer(c.answer).answer(t.root());
+        w.dialogs.answer(c.answer).answer(native(t.root()));
         commands::PushButton4_Click(w.ctx);
         EXPECT_EQ(w.entries(t.root()), c.expected);
         EXPECT_EQ(w.dialogs.calls[0].initial, "xml");
@@ -111,23 +113,28 @@ TEST(PushButton4, RunningTwiceQueuesTwice)
     TempTree t;
     t.add("a.mpp").add("d/b.mpp");
     TestWindow w;
-    w.dialogs.answer("mpp").answer(t.root()).answer("mpp").answer(t.root());
+    w.dialogs.answer("mpp").answer(native(t.root())).answer("mpp").answer(native(t.root()));
     commands::PushButton4_Click(w.ctx);
     commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.entries(t.root()), QStringList({"R/a.mpp", "R/d/b.mpp", "R/a.mpp", "R/d/b.mpp"}));
-    EXPECT_EQ(w.dialogs.calls[3].initial, t.root()) << "the last folder is offered";
+    EXPECT_EQ(w.dialogs.calls[3].initial, native(t.root())) << "the last folder is offered";
 }
 
 TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
 {
+#ifdef _WIN32
+    const QString drive = "C:", root = "C:\\";
+#else
+    const QString drive, root = "/";
+#endif
     test::MemoryFileSystem fs;
-    fs.file("/plan.mpp").folder("/a").file("/a/x.mpp");
+    fs.file(drive + "/plan.mpp").folder(drive + "/a").file(drive + "/a/x.mpp");
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer("/");
+    w.dialogs.answer("mpp").answer(root);
     commands::PushButton4_Click(w.ctx);
-    EXPECT_EQ(w.entries(), QStringList({"/plan.mpp", "/a/x.mpp"}));
-    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], "/");
+    EXPECT_EQ(w.entries(), QStringList({drive + "/plan.mpp", drive + "/a/x.mpp"}));
+    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], root);
 }
 
 TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
@@ -145,7 +152,7 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
     fs.file("/r/a.mpp").file("/r/b/c.mpp");
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer("/r");
+    w.dialogs.answer("mpp").answer(native("/r"));
 
     bool eventRan = false;
     QMetaObject::invokeMethod(
@@ -176,7 +183,7 @@ TEST(PushButton4, ADeniedFolderAddsNothingAndThePointerComesBack)
     fs.file("/r/plan.mpp").file("/r/a/x.mpp").failListing("/r", 70);
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer("/r");
+    w.dialogs.answer("mpp").answer(native("/r"));
     commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_TRUE(w.dialogs.messages().empty());
@@ -189,7 +196,7 @@ TEST(PushButton4, FailuresAreReportedWithTheirStepsAndTheCommandGoesOn)
     t.add("a.mpp");
     TestWindow w;
     w.settings.failWrites = true;
-    w.dialogs.answer("mpp").answer(t.root());
+    w.dialogs.answer("mpp").answer(native(t.root()));
     commands::PushButton4_Click(w.ctx);
 
     EXPECT_EQ(w.entries(t.root()), QStringList({"R/a.mpp"}));

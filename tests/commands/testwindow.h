@@ -4,6 +4,7 @@
 // dialogs and in-memory settings.
 
 #include "support/commandwindow.h"
+#include "support/nativepath.h"
 
 #include <QStringList>
 
@@ -11,14 +12,15 @@ namespace taskgrid::test {
 
 struct TestWindow : CommandWindow
 {
-    // The queue's entries, with the given root written as "R".
+    // The queue's entries spelled with "/", with the given root written as "R".
     QStringList entries(const QString& root = {}) const
     {
+        const QString r = portable(root);
         QStringList out;
         for (int i = 1; i <= list.count(); ++i) {
-            QString e = list.text(i);
-            if (!root.isEmpty() && e.startsWith(root + "/"))
-                e = "R" + e.mid(root.size());
+            QString e = portable(list.text(i));
+            if (!r.isEmpty() && e.startsWith(r + "/"))
+                e = "R" + e.mid(r.size());
             out.append(e);
         }
         return out;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace taskgrid::test {
 
 class TempTree
@@ -41,6 +45,22 @@ public:
     {
         EXPECT_TRUE(QFile::setPermissions(path(relative),
                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        return *this;
+    }
+
+    // A name starting with "." hides a file on POSIX; Windows keeps an
+    // attribute for it, which this sets there.
+    TempTree& hidden(const QString& relative)
+    {
+#ifdef _WIN32
+        const std::wstring p = QDir::toNativeSeparators(path(relative)).toStdWString();
+        const DWORD a = GetFileAttributesW(p.c_str());
+        EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES &&
+                    SetFileAttributesW(p.c_str(), a | FILE_ATTRIBUTE_HIDDEN))
+            << relative.toStdString();
+#else
+        EXPECT_TRUE(QFileInfo(relative).fileName().startsWith('.')) << relative.toStdString();
+#endif
         return *this;
     }
 
