@@ -95,7 +95,7 @@ TEST(FileDrop, QueuesFilesAsSuppliedAndScansFoldersInDropOrder)
     t.add("notes.txt").add("empty/");
     t.add("one/a.mpp").add("one/~a.mpp").add("one/.ha.txt").add("one/.hro").add("one/sub/b.doc");
     t.add("two/c.xml");
-    t.readOnly("one/.hro");
+    t.hidden("one/.ha.txt").hidden("one/.hro").readOnly("one/.hro");
     TestWindow w;
     w.list.append(t.path("notes.txt"));
     commands::installFileDrop(w.list, w.ctx);

@@ -88,7 +88,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         app::setProgramFolderForTesting(m_dir.path());
-        samples = m_dir.path() + QStringLiteral("/Samples");
+        // Recorded as the window shows paths: with the platform's separator.
+        samples = QDir::toNativeSeparators(m_dir.path() + QStringLiteral("/Samples"));
         dialogs.setAutoOk(true);
     }
     void TearDown() override { app::setProgramFolderForTesting(QString()); }
@@ -100,7 +101,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::NewOnly));
         f.write("x");
     }
-    QString samplePath(const QString& name) const { return samples + QLatin1Char('/') + name; }
+    QString samplePath(const QString& name) const { return samples + QDir::separator() + name; }
     QStringList recorded() const
     {
         const QString text = UnscrambleText(settings.values.value(app::Settings::kSnapshot.key));

@@ -25,11 +25,16 @@ QString storeFile()
 
 TEST(SettingsStore, StaysInTheTestLocation)
 {
-    // Test mode must redirect the store; a test must never write the user's own.
+    // Test mode must redirect the store; a test must never write the user's
+    // own. Each test process keeps it in a folder of its own.
+    EXPECT_TRUE(storeFile().contains(QStringLiteral("/taskgrid-test-")))
+        << storeFile().toStdString();
+#ifndef _WIN32
     const QString testConfig =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     EXPECT_TRUE(testConfig.contains(QStringLiteral("qttest"))) << testConfig.toStdString();
     EXPECT_TRUE(storeFile().startsWith(testConfig)) << storeFile().toStdString();
+#endif
 }
 
 TEST(SettingsStore, ReadsDefaultsAndWrittenText)
