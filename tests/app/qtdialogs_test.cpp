@@ -3,6 +3,7 @@
 #include "app/ui/messagedialog.h"
 #include "app/ui/qtdialogs.h"
 #include "shell/failure.h"
+#include "support/nativepath.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,12 +23,27 @@
 
 using namespace taskgrid;
 
+namespace {
+
+// Where absolute paths start: a drive on Windows, the root elsewhere. Qt's
+// dialogs answer with "/"; the results use the platform's separator.
+#ifdef _WIN32
+const QString top = QStringLiteral("C:");
+#else
+const QString top;
+#endif
+
+using test::native;
+
+} // namespace
+
 TEST(QtDialogs, FolderResultKeepsOnlyTheRootsSeparator)
 {
     EXPECT_EQ(app::folderResult(QString()), QString());
-    EXPECT_EQ(app::folderResult(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(app::folderResult(QStringLiteral("/home/plans/")), QStringLiteral("/home/plans"));
-    EXPECT_EQ(app::folderResult(QStringLiteral("/home/plans")), QStringLiteral("/home/plans"));
+    EXPECT_EQ(app::folderResult(top + "/"), native(top + "/"));
+    EXPECT_EQ(app::folderResult(top + "/home/plans/"), native(top + "/home/plans"));
+    EXPECT_EQ(app::folderResult(top + "/home/plans"), native(top + "/home/plans"));
+    EXPECT_EQ(app::folderResult(native(top + "/home/plans/")), native(top + "/home/plans"));
 }
 
 namespace {
@@ -188,17 +204,19 @@ TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel)
 TEST(OpenFileResult, JoinsTheChoiceInTheDialogsForm)
 {
     EXPECT_EQ(app::openFileResult({}, 30000), "");
-    EXPECT_EQ(app::openFileResult({"/p/a.mpp"}, 30000), "/p/a.mpp");
-    EXPECT_EQ(app::openFileResult({"/p/a.mpp", "/p/b.mpp"}, 30000),
-              QString("/p") + nul + "a.mpp" + nul + "b.mpp");
-    EXPECT_EQ(app::openFileResult({"/a.mpp", "/b.mpp"}, 30000),
-              QString("/") + nul + "a.mpp" + nul + "b.mpp");
+    EXPECT_EQ(app::openFileResult({top + "/p/a.mpp"}, 30000), native(top + "/p/a.mpp"));
+    EXPECT_EQ(app::openFileResult({top + "/p/a.mpp", top + "/p/b.mpp"}, 30000),
+              native(top + "/p") + nul + "a.mpp" + nul + "b.mpp");
+    EXPECT_EQ(app::openFileResult({top + "/a.mpp", top + "/b.mpp"}, 30000),
+              native(top + "/") + nul + "a.mpp" + nul + "b.mpp");
 
-    // "/p", NUL, name, NUL, name: 22 characters and a terminating NUL.
-    const QStringList two{"/p/a1234.mpp", "/p/b1234.mpp"};
-    EXPECT_EQ(app::openFileResult(two, 23).size(), 22);
+    // "/p", NUL, name, NUL, name: 22 characters (after the drive) and a
+    // terminating NUL.
+    const QStringList two{top + "/p/a1234.mpp", top + "/p/b1234.mpp"};
+    const int size = 22 + static_cast<int>(top.size());
+    EXPECT_EQ(app::openFileResult(two, size + 1).size(), size);
     try {
-        app::openFileResult(two, 22);
+        app::openFileResult(two, size);
         ADD_FAILURE() << "no failure";
     } catch (const app::Failure& f) {
         EXPECT_EQ(f.number(), 20476);

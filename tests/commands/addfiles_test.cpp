@@ -1,31 +1,21 @@
 #include "app/commands/addfiles.h"
-#include "app/ui/listview1.h"
-#include "support/fakes.h"
+#include "support/nativepath.h"
+#include "testwindow.h"
 
 #include <gtest/gtest.h>
 
 using namespace taskgrid;
-using test::ScriptedDialogs;
+using test::native;
+using Window = test::TestWindow;
 
 namespace {
 
-struct Window
-{
-    app::ListView1 list;
-    ScriptedDialogs dialogs;
-    test::MemorySettings settings;
-    test::PointerHolder pointer;
-    test::RecordingDesktop desktop;
-    commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
-
-    QStringList entries() const
-    {
-        QStringList out;
-        for (int i = 1; i <= list.count(); ++i)
-            out.append(list.text(i));
-        return out;
-    }
-};
+// Where absolute paths start: a drive on Windows, the root elsewhere.
+#ifdef _WIN32
+const QString top = QStringLiteral("C:");
+#else
+const QString top;
+#endif
 
 const QChar nul(0);
 
@@ -41,13 +31,15 @@ TEST(PushButton1, QueuesWhatTheDialogReturns)
     };
     const Case cases[] = {
         {"cancelled", "", {}},
-        {"one file, as returned", "/home/u//Plan A.mpp", {"/home/u//Plan A.mpp"}},
+        {"one file, as returned",
+         native(top + "/home/u//Plan A.mpp"),
+         {top + "/home/u//Plan A.mpp"}},
         {"several files",
-         QString("/home/u") + nul + "a.mpp" + nul + "b.mpp",
-         {"/home/u/a.mpp", "/home/u/b.mpp"}},
+         native(top + "/home/u") + nul + "a.mpp" + nul + "b.mpp",
+         {top + "/home/u/a.mpp", top + "/home/u/b.mpp"}},
         {"several files in the root",
-         QString("/") + nul + "a.mpp" + nul + "b.mpp" + nul + "c.mpp",
-         {"/a.mpp", "/b.mpp", "/c.mpp"}},
+         native(top + "/") + nul + "a.mpp" + nul + "b.mpp" + nul + "c.mpp",
+         {top + "/a.mpp", top + "/b.mpp", top + "/c.mpp"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
