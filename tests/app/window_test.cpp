@@ -1,4 +1,5 @@
 #include "app/ui/listview1.h"
+#include "support/nativepath.h"
 #include "support/temptree.h"
 #include "windowfixture.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace taskgrid;
+using test::native;
 using test::WindowTest;
 
 namespace {
@@ -47,9 +49,10 @@ TEST_F(WindowTest, ButtonsAndDropsFillTheQueue)
     app::Form1& w = window();
     app::ListView1& list = w.list();
 
-    dialogs.answer(t.path("notes.txt"));
+    // The dialogs answer with the platform's separators, as the real ones do.
+    dialogs.answer(native(t.path("notes.txt")));
     click(w, "PushButton1");
-    dialogs.answer("mpp").answer(t.root());
+    dialogs.answer("mpp").answer(native(t.root()));
     click(w, "PushButton4");
     EXPECT_EQ(w.pointer(), app::DefaultPointer);
     dropFiles(list.viewport(), {t.path("sub")});
@@ -57,7 +60,7 @@ TEST_F(WindowTest, ButtonsAndDropsFillTheQueue)
     QStringList entries;
     for (int i = 1; i <= list.count(); ++i)
         entries.append(list.text(i));
-    EXPECT_EQ(entries, QStringList({t.path("notes.txt"), t.path("a.mpp"), t.path("sub/b.mpp"),
-                                    t.path("sub/b.mpp")}));
+    EXPECT_EQ(entries, native({t.path("notes.txt"), t.path("a.mpp"), t.path("sub/b.mpp"),
+                               t.path("sub/b.mpp")}));
     EXPECT_TRUE(reports().empty());
 }
