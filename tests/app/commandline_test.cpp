@@ -1,5 +1,6 @@
 #include "app/ui/commandline.h"
 #include "app/ui/listview1.h"
+#include "support/nativepath.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -31,7 +32,13 @@ void touch(const QString& path)
 
 TEST(CommandLine, ReadsPathsAndOptions)
 {
-    const QString here = QStringLiteral("/home/pat/plans");
+    // Where absolute paths start: a drive on Windows, the root elsewhere.
+#ifdef _WIN32
+    const QString top = QStringLiteral("C:");
+#else
+    const QString top;
+#endif
+    const QString here = top + "/home/pat/plans";
     const struct
     {
         QStringList args;
@@ -39,25 +46,25 @@ TEST(CommandLine, ReadsPathsAndOptions)
         QStringList paths;
     } cases[] = {
         {{}, CommandLine::Action::Start, {}},
-        {{"b.mpp", "/data/a.xml", "sub/../c.mpx", "."},
+        {{"b.mpp", top + "/data/a.xml", "sub/../c.mpx", "."},
          CommandLine::Action::Start,
-         {"/home/pat/plans/b.mpp", "/data/a.xml", "/home/pat/plans/c.mpx", "/home/pat/plans"}},
+         {here + "/b.mpp", top + "/data/a.xml", here + "/c.mpx", here}},
         // Answered wherever they stand, even after something unknown.
         {{"a.mpp", "--version"}, CommandLine::Action::ShowVersion, {}},
         {{"-platform", "offscreen", "--help"}, CommandLine::Action::ShowHelp, {}},
         {{"-h"}, CommandLine::Action::ShowHelp, {}},
         {{"--", "--version", "-x"},
          CommandLine::Action::Start,
-         {"/home/pat/plans/--version", "/home/pat/plans/-x"}},
+         {here + "/--version", here + "/-x"}},
         {{"a.mpp", "--bogus"}, CommandLine::Action::BadUsage, {}},
-        {{"-", ""}, CommandLine::Action::Start, {"/home/pat/plans/-"}},
+        {{"-", ""}, CommandLine::Action::Start, {here + "/-"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const CommandLine line =
             app::readCommandLine(QStringList{QStringLiteral("taskgrid")} + c.args, here);
         EXPECT_EQ(line.action, c.action);
-        EXPECT_EQ(line.paths, c.paths);
+        EXPECT_EQ(line.paths, test::native(c.paths)) << "paths as the platform spells them";
         if (c.action == CommandLine::Action::BadUsage) {
             EXPECT_EQ(line.problem, QStringLiteral("unknown option --bogus"));
         }
@@ -89,7 +96,7 @@ TEST_F(WindowTest, FilesAndFoldersOnTheCommandLineAreQueuedAsADropAfterStartUp)
 
     // In the order given; the folder as a dropped folder is walked.
     EXPECT_EQ(queued(window()),
-              (QStringList{root + "/second.mpp", root + "/first.xml", root + "/plans/a.mpp",
-                           root + "/plans/b.mpx", root + "/plans/deeper/c.xml"}));
+              test::native({root + "/second.mpp", root + "/first.xml", root + "/plans/a.mpp",
+                            root + "/plans/b.mpx", root + "/plans/deeper/c.xml"}));
     EXPECT_TRUE(dialogs.calls.empty());
 }

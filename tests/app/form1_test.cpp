@@ -1,9 +1,11 @@
 #include "app/ui/listview1.h"
 #include "app/ui/progressbar1.h"
+#include "support/nativepath.h"
 #include "windowfixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -314,16 +316,18 @@ TEST_F(WindowTest, MoveButtonsWorkRightAfterAddingFiles)
         w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
     };
     const QChar nul(0);
-    dialogs.answer(QStringLiteral("/plans") + nul + "a.mpp" + nul + "b.xml" + nul + "c.mpx");
+    // "/plans" or "C:\plans", as the dialog gives it.
+    const QString plans = test::native(QDir::rootPath() + QStringLiteral("plans"));
+    dialogs.answer(plans + nul + "a.mpp" + nul + "b.xml" + nul + "c.mpx");
     click("PushButton1");
     ASSERT_EQ(w.list().count(), 3);
     EXPECT_EQ(w.list().currentPosition(), 1);
 
     click("PushButton5");
-    EXPECT_EQ(w.list().text(1), QStringLiteral("/plans/b.xml"));
-    EXPECT_EQ(w.list().text(2), QStringLiteral("/plans/a.mpp"));
+    EXPECT_EQ(w.list().text(1), plans + QDir::separator() + "b.xml");
+    EXPECT_EQ(w.list().text(2), plans + QDir::separator() + "a.mpp");
     click("PushButton3");
-    EXPECT_EQ(w.list().text(1), QStringLiteral("/plans/a.mpp"));
+    EXPECT_EQ(w.list().text(1), plans + QDir::separator() + "a.mpp");
     EXPECT_TRUE(reports().empty());
 }
 
@@ -346,12 +350,14 @@ TEST_F(WindowTest, TheBarSaysWhereTheWorkbookWasSaved)
 
     auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
     const QString saved = outputDir.filePath(QStringLiteral("Book1.xlsx"));
-    EXPECT_EQ(bar->text(), QStringLiteral("Saved: Book1.xlsx in ") + outputDir.path());
+    // The folder as the platform spells it.
+    EXPECT_EQ(bar->text(),
+              QStringLiteral("Saved: Book1.xlsx in ") + test::native(outputDir.path()));
     ASSERT_FALSE(dialogs.calls.empty());
     const test::DialogCall& done = dialogs.calls.back();
     EXPECT_TRUE(done.text.startsWith(QStringLiteral("Done.")));
     EXPECT_EQ(done.details.split(QLatin1Char('\n')),
-              QStringList({QStringLiteral("Saved: ") + saved,
+              QStringList({QStringLiteral("Saved: ") + test::native(saved),
                            plans.filePath(QStringLiteral("missing.mpp")) +
                                QStringLiteral(": file not found or not readable")}));
 

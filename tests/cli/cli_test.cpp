@@ -236,7 +236,7 @@ TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
 
     Result r = convert({a, file("broken.mpp"), b, file("missing.mpp")});
     EXPECT_EQ(r.status, cli::SomeNotImported);
-    const QString book1 = documents() + QStringLiteral("/Book1.xlsx");
+    const QString book1 = QDir::toNativeSeparators(documents() + QStringLiteral("/Book1.xlsx"));
     EXPECT_EQ(r.out, book1.toStdString() + "\n");
     EXPECT_NE(r.err.find("Done.\nThese files could not be imported:\n" + file("broken.mpp") + "\n" +
                          file("missing.mpp") + "\n"),
@@ -260,7 +260,7 @@ TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
     // Every file imported, one sheet per file, into the next free book.
     r = convert({"--multi-sheet", a, b}, true);
     EXPECT_EQ(r.status, cli::AllImported) << r.err;
-    const QString book2 = documents() + QStringLiteral("/Book2.xlsx");
+    const QString book2 = QDir::toNativeSeparators(documents() + QStringLiteral("/Book2.xlsx"));
     EXPECT_EQ(r.out, book2.toStdString() + "\n");
     EXPECT_NE(r.err.find("2/2 Processing: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Done.\n"), std::string::npos) << r.err;
@@ -270,8 +270,10 @@ TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
     }
 }
 
+#ifndef _WIN32
 // The list comes from the run's outcome, one line per file: a name with a
-// line break is one file with its reason, not two made-up ones.
+// line break is one file with its reason, not two made-up ones. (POSIX only:
+// Windows allows no line break in a name.)
 TEST_F(Converter, AFileNameWithALineBreakIsListedOnceWithItsReason)
 {
     const std::string a = plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
@@ -291,6 +293,7 @@ TEST_F(Converter, AFileNameWithALineBreakIsListedOnceWithItsReason)
         ++listed;
     EXPECT_EQ(listed, 1u) << r.err;
 }
+#endif
 
 TEST_F(Converter, AnOutputFileIsReplacedOnlyWithOverwrite)
 {
@@ -394,9 +397,16 @@ TEST_F(Converter, TheReportHasALineForEveryFile)
     const test::Blob bytes = test::projectFile(locked);
     writeFile(file("locked.mpp"),
               std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // Paths are escaped as texts are in the rows: a Windows path's
+    // backslashes come doubled.
+    const auto path = [&](const std::string& name) {
+        return QString::fromStdString(file(name))
+            .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .toStdString();
+    };
     const std::string expected =
-        file("plan.xml") + "\timported\t\tProject XML\tMicrosoft Project 16.0.1\t2\n" +
-        file("damaged.xml") + "\tnot imported\tdamaged file\t\t\t\n" + file("locked.mpp") +
+        path("plan.xml") + "\timported\t\tProject XML\tMicrosoft Project 16.0.1\t2\n" +
+        path("damaged.xml") + "\tnot imported\tdamaged file\t\t\t\n" + path("locked.mpp") +
         "\tnot imported\tpassword-protected\tMPP9\tMicrosoft Project 9.0\t\n";
     const std::vector<std::string> files = {file("plan.xml"), file("damaged.xml"),
                                             file("locked.mpp")};
@@ -415,7 +425,7 @@ TEST_F(Converter, TheReportHasALineForEveryFile)
         {"-o", file("missing/out.xlsx"), "--report", file("unwritten.tsv"), file("plan.xml")});
     EXPECT_EQ(r.status, cli::SomeNotImported);
     EXPECT_EQ(contents(file("unwritten.tsv")),
-              file("plan.xml") + "\tnot imported\tno workbook was written\tProject XML\t"
+              path("plan.xml") + "\tnot imported\tno workbook was written\tProject XML\t"
                                  "Microsoft Project 16.0.1\t\n");
 
     // A report that cannot be written is a failure, and leaves nothing behind.

@@ -26,6 +26,13 @@ void fill(TempTree& t)
     t.hidden(".ha.mpp").hidden(".hro.mpp").readOnly(".hro.mpp").readOnly("ro.mpp");
 }
 
+// Where absolute paths start: a drive on Windows, the root elsewhere.
+#ifdef _WIN32
+const QString drive = QStringLiteral("C:");
+#else
+const QString drive;
+#endif
+
 } // namespace
 
 TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
@@ -122,11 +129,7 @@ TEST(PushButton4, RunningTwiceQueuesTwice)
 
 TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
 {
-#ifdef _WIN32
-    const QString drive = "C:", root = "C:\\";
-#else
-    const QString drive, root = "/";
-#endif
+    const QString root = native(drive + "/");
     test::MemoryFileSystem fs;
     fs.file(drive + "/plan.mpp").folder(drive + "/a").file(drive + "/a/x.mpp");
     folders::ScopedFileSystem use(fs);
@@ -149,10 +152,10 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
             return MemoryFileSystem::subFolders(folder);
         }
     } fs;
-    fs.file("/r/a.mpp").file("/r/b/c.mpp");
+    fs.file(drive + "/r/a.mpp").file(drive + "/r/b/c.mpp");
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer(native("/r"));
+    w.dialogs.answer("mpp").answer(native(drive + "/r"));
 
     bool eventRan = false;
     QMetaObject::invokeMethod(
@@ -174,16 +177,16 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
         EXPECT_TRUE(s.eventRan) << "the walk yields before it lists a folder";
         EXPECT_EQ(s.entries, 0) << "files are queued after the walk";
     }
-    EXPECT_EQ(w.entries(), QStringList({"/r/a.mpp", "/r/b/c.mpp"}));
+    EXPECT_EQ(w.entries(), QStringList({drive + "/r/a.mpp", drive + "/r/b/c.mpp"}));
 }
 
 TEST(PushButton4, ADeniedFolderAddsNothingAndThePointerComesBack)
 {
     test::MemoryFileSystem fs;
-    fs.file("/r/plan.mpp").file("/r/a/x.mpp").failListing("/r", 70);
+    fs.file(drive + "/r/plan.mpp").file(drive + "/r/a/x.mpp").failListing(drive + "/r", 70);
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer(native("/r"));
+    w.dialogs.answer("mpp").answer(native(drive + "/r"));
     commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_TRUE(w.dialogs.messages().empty());

@@ -378,9 +378,16 @@ TEST_F(ConversionRun, TheSavedWorkbookIsNamedInTheBarAndInTheDetails)
         QString folder;
         QString text;
     };
+    const QString documents =
+        QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Documents/Taskgrid"));
+#ifdef _WIN32
+    // Windows has no "~" for the home folder: the folder is shown as it is.
+    const QString shown = documents;
+#else
+    const QString shown = QStringLiteral("~") + sep + "Documents" + sep + "Taskgrid";
+#endif
     const Case cases[] = {
-        {QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Documents/Taskgrid")),
-         QStringLiteral("Saved: Book1.xlsx in ~") + sep + "Documents" + sep + "Taskgrid"},
+        {documents, "Saved: Book1.xlsx in " + shown},
         {sep + QStringLiteral("srv") + sep + "out",
          "Saved: Book1.xlsx in " + sep + "srv" + sep + "out"},
         {QString(), QStringLiteral("Progress Bar")},

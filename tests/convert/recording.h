@@ -9,6 +9,7 @@
 #include "convert/runview.h"
 #include "convert/spreadsheetapp.h"
 #include "shell/failure.h"
+#include "support/qstringprinter.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace taskgrid::convert {
 inline void PrintTo(const NotImported& file, std::ostream* os)

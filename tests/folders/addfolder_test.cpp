@@ -78,9 +78,11 @@ TEST(GetSubDirectories2016, SkipsUnusualNamesWithTheirSubtrees)
     t.add(QString::fromUtf8("caf\u00e9/inner/"))
         .add(QString::fromUtf8("\u20acuro/inner/"))
         .add(QString::fromUtf8("\u65e5\u672c/inner/"))
-        .add("what?/inner/")
-        .add("tab\tname/inner/")
         .add("plain name/");
+#ifndef _WIN32
+    // Names that Windows cannot hold at all.
+    t.add("what?/inner/").add("tab\tname/inner/");
+#endif
     ScriptedDialogs dialogs;
     EXPECT_EQ(scan(dialogs, t.root()),
               QStringList({"R/", QString::fromUtf8("R/caf\u00e9/"), "R/plain name/",
@@ -285,7 +287,11 @@ TEST(ListFilesInFolder, MatchesWithoutRegardToCaseAndSortsByName)
     TempTree t;
     t.add("b.mpp").add("A.MPP").add(".hidden.mpp").add("~lock.mpp").add("note.txt").add("Makefile");
     t.add("sub.mpp/").add("sub.mpp/deep.mpp");
+#ifdef _WIN32
+    t.add("linked.mpp"); // links there are shortcuts, which are plain files
+#else
     t.link("gone.mpp", t.path("nowhere")).link("linked.mpp", t.path("b.mpp"));
+#endif
 
     struct Case
     {

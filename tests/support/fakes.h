@@ -8,6 +8,7 @@
 #include "shell/failure.h"
 #include "shell/pointer.h"
 #include "shell/settings.h"
+#include "support/qstringprinter.h"
 
 #include <QMap>
 #include <QString>

@@ -4,6 +4,8 @@
 // under test joins names with the platform's separator, as Windows users see
 // them in the list.
 
+#include "qstringprinter.h"
+
 #include <QDir>
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,8 @@
 
 // Builds small file trees in a temporary folder for the folder tests.
 
+#include "qstringprinter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

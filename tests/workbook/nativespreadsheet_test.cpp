@@ -2,6 +2,7 @@
 #include "convert/readiness.h"
 #include "readback.h"
 #include "support/fakes.h"
+#include "support/nativepath.h"
 #include "workbook/outputfiles.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,8 @@ TEST(NativeSpreadsheet, MakingItVisibleWritesTheNextFreeBookAndOpensIt)
     const auto book = first->workbooks()->item(1);
     EXPECT_EQ(book->path(), QString()); // unsaved
     first->setVisible(true);
-    const QString book1 = f.folder + QStringLiteral("/Book1.xlsx");
+    // Paths are given as the platform spells them.
+    const QString book1 = test::native(f.folder + QStringLiteral("/Book1.xlsx"));
     // Name and Path say where it went.
     EXPECT_EQ(book->name(), QStringLiteral("Book1.xlsx"));
     EXPECT_EQ(book->path(), QDir::toNativeSeparators(f.folder));
@@ -152,7 +154,7 @@ TEST(NativeSpreadsheet, MakingItVisibleWritesTheNextFreeBookAndOpensIt)
     second->setVisible(true);
     second->setVisible(true);
     EXPECT_EQ(f.factory.writtenFiles(),
-              (QStringList{book1, f.folder + QStringLiteral("/Book2.xlsx")}));
+              (QStringList{book1, test::native(f.folder + QStringLiteral("/Book2.xlsx"))}));
     EXPECT_EQ(QDir(f.folder).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("Book1.xlsx"), QStringLiteral("Book2.xlsx")}));
 
@@ -199,7 +201,8 @@ TEST(NativeSpreadsheet, AFailedHandOverIsReportedAndLeavesNothing)
             failure = e;
         }
         EXPECT_EQ(failure.number(), 1004);
-        EXPECT_TRUE(failure.description().contains(f.folder + QStringLiteral("/Book1.xlsx")));
+        EXPECT_TRUE(
+            failure.description().contains(test::native(f.folder + QStringLiteral("/Book1.xlsx"))));
         EXPECT_TRUE(QFile::exists(f.folder + QStringLiteral("/Book1.xlsx")));
         EXPECT_EQ(run->workbooks()->item(1)->path(), QDir::toNativeSeparators(f.folder));
     }
