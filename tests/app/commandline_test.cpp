@@ -32,12 +32,7 @@ void touch(const QString& path)
 
 TEST(CommandLine, ReadsPathsAndOptions)
 {
-    // Where absolute paths start: a drive on Windows, the root elsewhere.
-#ifdef _WIN32
-    const QString top = QStringLiteral("C:");
-#else
-    const QString top;
-#endif
+    using test::top;
     const QString here = top + "/home/pat/plans";
     const struct
     {

@@ -25,13 +25,8 @@ using namespace taskgrid;
 
 namespace {
 
-// Where absolute paths start: a drive on Windows, the root elsewhere. Qt's
-// dialogs answer with "/"; the results use the platform's separator.
-#ifdef _WIN32
-const QString top = QStringLiteral("C:");
-#else
-const QString top;
-#endif
+// Qt's dialogs answer with "/"; the results use the platform's separator.
+using test::top;
 
 using test::native;
 

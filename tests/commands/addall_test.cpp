@@ -26,12 +26,7 @@ void fill(TempTree& t)
     t.hidden(".ha.mpp").hidden(".hro.mpp").readOnly(".hro.mpp").readOnly("ro.mpp");
 }
 
-// Where absolute paths start: a drive on Windows, the root elsewhere.
-#ifdef _WIN32
-const QString drive = QStringLiteral("C:");
-#else
-const QString drive;
-#endif
+using test::top;
 
 } // namespace
 
@@ -129,14 +124,14 @@ TEST(PushButton4, RunningTwiceQueuesTwice)
 
 TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
 {
-    const QString root = native(drive + "/");
+    const QString root = native(top + "/");
     test::MemoryFileSystem fs;
-    fs.file(drive + "/plan.mpp").folder(drive + "/a").file(drive + "/a/x.mpp");
+    fs.file(top + "/plan.mpp").folder(top + "/a").file(top + "/a/x.mpp");
     folders::ScopedFileSystem use(fs);
     TestWindow w;
     w.dialogs.answer("mpp").answer(root);
     commands::PushButton4_Click(w.ctx);
-    EXPECT_EQ(w.entries(), QStringList({drive + "/plan.mpp", drive + "/a/x.mpp"}));
+    EXPECT_EQ(w.entries(), QStringList({top + "/plan.mpp", top + "/a/x.mpp"}));
     EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], root);
 }
 
@@ -152,10 +147,10 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
             return MemoryFileSystem::subFolders(folder);
         }
     } fs;
-    fs.file(drive + "/r/a.mpp").file(drive + "/r/b/c.mpp");
+    fs.file(top + "/r/a.mpp").file(top + "/r/b/c.mpp");
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer(native(drive + "/r"));
+    w.dialogs.answer("mpp").answer(native(top + "/r"));
 
     bool eventRan = false;
     QMetaObject::invokeMethod(
@@ -177,16 +172,16 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
         EXPECT_TRUE(s.eventRan) << "the walk yields before it lists a folder";
         EXPECT_EQ(s.entries, 0) << "files are queued after the walk";
     }
-    EXPECT_EQ(w.entries(), QStringList({drive + "/r/a.mpp", drive + "/r/b/c.mpp"}));
+    EXPECT_EQ(w.entries(), QStringList({top + "/r/a.mpp", top + "/r/b/c.mpp"}));
 }
 
 TEST(PushButton4, ADeniedFolderAddsNothingAndThePointerComesBack)
 {
     test::MemoryFileSystem fs;
-    fs.file(drive + "/r/plan.mpp").file(drive + "/r/a/x.mpp").failListing(drive + "/r", 70);
+    fs.file(top + "/r/plan.mpp").file(top + "/r/a/x.mpp").failListing(top + "/r", 70);
     folders::ScopedFileSystem use(fs);
     TestWindow w;
-    w.dialogs.answer("mpp").answer(native(drive + "/r"));
+    w.dialogs.answer("mpp").answer(native(top + "/r"));
     commands::PushButton4_Click(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_TRUE(w.dialogs.messages().empty());

@@ -10,12 +10,7 @@ using Window = test::TestWindow;
 
 namespace {
 
-// Where absolute paths start: a drive on Windows, the root elsewhere.
-#ifdef _WIN32
-const QString top = QStringLiteral("C:");
-#else
-const QString top;
-#endif
+using test::top;
 
 const QChar nul(0);
 

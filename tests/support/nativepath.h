@@ -12,6 +12,14 @@
 
 namespace taskgrid::test {
 
+// What an absolute path starts with before its first separator: a drive on
+// Windows, nothing elsewhere, so that top + "/plans" names a folder on both.
+#ifdef _WIN32
+inline const QString top = QStringLiteral("C:");
+#else
+inline const QString top;
+#endif
+
 inline QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
