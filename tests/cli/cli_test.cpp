@@ -225,6 +225,21 @@ TEST_F(Converter, FoldersAndFilesNamedOutsideAsciiScanReadAndConvert)
     r = convert({folder});
     EXPECT_EQ(r.status, cli::AllImported) << r.err;
     EXPECT_TRUE(QFile::exists(documents() + "/Book1.xlsx"));
+
+    // A Project file by such a name: its container is opened by that name too.
+    test::FixtureTask survey;
+    survey.uniqueId = 1;
+    survey.id = 1;
+    survey.name = "Survey";
+    test::FixtureProject project;
+    project.tasks = {survey};
+    const test::Blob bytes = test::projectFile(project);
+    writeFile(folder + "/\xE8\xAE\xA1\xE5\x88\x92.mpp",
+              std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    r = convert({"--tsv", folder});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_NE(r.out.find("\nSurvey\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(kRowsA), std::string::npos) << r.out;
 }
 
 TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
