@@ -228,18 +228,9 @@ bool matchFrom(QStringView name, QStringView pattern)
 
 QString BrowseForFolder(app::Dialogs& dialogs, const QString& title, const QString& startFolder)
 {
-    QString chosen = dialogs.browseForFolder(title, startFolder);
     // Whatever form the dialog gives, the root keeps its separator and every
-    // other folder has none, so callers can always add exactly one. A drive's
-    // root keeps it too: "C:" alone names the drive's current folder.
-    const auto isDriveRoot = [&](qsizetype end) {
-        return end == 3 && chosen[0].isLetter() && chosen[1] == QLatin1Char(':');
-    };
-    qsizetype end = chosen.size();
-    while (end > 1 && chosen[end - 1] == separator() && !isDriveRoot(end))
-        --end;
-    chosen.truncate(end);
-    return chosen;
+    // other folder has none.
+    return queue::WithoutEndingSeparators(dialogs.browseForFolder(title, startFolder));
 }
 
 void GetSubDirectories2016(app::Dialogs& dialogs, QStringList& folderList, bool recurse)

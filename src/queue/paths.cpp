@@ -37,6 +37,20 @@ QString CleanPath(const QString& path)
     return lead + collapsePairs(QStringView(path).mid(k), sep);
 }
 
+QString WithoutEndingSeparators(QString folder)
+{
+    const QChar sep = QDir::separator();
+    // "C:" alone would name the drive's current folder, not its root.
+    const auto isDriveRoot = [&](qsizetype end) {
+        return end == 3 && folder[0].isLetter() && folder[1] == QLatin1Char(':');
+    };
+    qsizetype end = folder.size();
+    while (end > 1 && folder[end - 1] == sep && !isDriveRoot(end))
+        --end;
+    folder.truncate(end);
+    return folder;
+}
+
 bool IsInList(const FileQueue& list, const QString& text)
 {
     bool found = false;

@@ -11,6 +11,10 @@ class FileQueue;
 // POSIX (two backslashes where the separator is "\", for network paths).
 QString CleanPath(const QString& path);
 
+// A folder without the separators that end it, but for a root's ("/" or
+// "C:\"), so that callers can always add exactly one.
+QString WithoutEndingSeparators(QString folder);
+
 // True when some entry's text equals the text exactly.
 bool IsInList(const FileQueue& list, const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "messagedialog.h"
+#include "queue/paths.h"
 #include "shell/failure.h"
 
 #include <QApplication>
@@ -136,13 +137,7 @@ QString folderResult(const QString& chosen)
 {
     if (chosen.isEmpty())
         return {};
-    QString folder = QDir::toNativeSeparators(QDir::cleanPath(chosen));
-    const QChar separator = QDir::separator();
-    // "/" and "C:\" keep their separator; other folders end without one.
-    while (folder.size() > 1 && folder.endsWith(separator) &&
-           !(folder.size() == 3 && folder[1] == QLatin1Char(':')))
-        folder.chop(1);
-    return folder;
+    return queue::WithoutEndingSeparators(QDir::toNativeSeparators(QDir::cleanPath(chosen)));
 }
 
 QString openFileResult(const QStringList& chosenPaths, int bufferSize)
