@@ -39,6 +39,42 @@ struct Duration
 // Wall-clock date and time as stored in the file; no time zone.
 using DateTime = base::DateTime;
 
+enum class LinkType { FinishToStart, StartToStart, FinishToFinish, StartToFinish };
+
+// One predecessor link as the file holds it, in the file's order.
+struct TaskLink
+{
+    int predecessorId = 0; // the predecessor's ID column, not its unique ID
+    LinkType type = LinkType::FinishToStart;
+    // In the lag's own unit, already converted with the project's properties
+    // (`estimated` unused); a negative value is a lead.
+    Duration lag;
+    // The other project's path for a link across projects; empty otherwise.
+    std::string otherProject;
+};
+
+enum class ResourceType { Work, Material, Cost };
+
+// One assignment of a resource to the task, in the file's order.
+struct Assignment
+{
+    std::string resourceName; // UTF-8
+    ResourceType type = ResourceType::Work;
+    double units = 1;          // work: 1 is 100%; material: the units themselves
+    std::string materialLabel; // material resources only
+    double cost = 0;           // cost resources: the assignment's cost
+};
+
+enum class CurrencyPosition { Before, After, BeforeWithSpace, AfterWithSpace };
+
+struct Currency
+{
+    std::string symbol = "$"; // UTF-8
+    CurrencyPosition position = CurrencyPosition::Before;
+    int digits = 2;
+    std::string isoCode; // "GBP"; empty where the file has none
+};
+
 struct Task
 {
     // A blank row of the task table: Project shows an empty line for it.
@@ -56,6 +92,21 @@ struct Task
     int percentComplete = 0; // 0 to 100
     bool summary = false;
     bool milestone = false;
+
+    // The links, resources, notes, baseline, actuals, work and cost.
+    std::vector<TaskLink> predecessors;
+    std::vector<Assignment> assignments;
+    std::string notes; // plain text, UTF-8, lines ending in LF
+    bool manuallyScheduled = false;
+    bool active = true;
+    std::optional<DateTime> baselineStart; // baseline 0; empty where Project shows NA
+    std::optional<DateTime> baselineFinish;
+    std::optional<DateTime> actualStart;
+    std::optional<DateTime> actualFinish;
+    // In the project's default work unit, already converted; empty where the
+    // file holds no work for the task.
+    std::optional<Duration> work;
+    std::optional<double> cost; // empty where the file holds none
 };
 
 struct ProjectProperties
@@ -64,6 +115,8 @@ struct ProjectProperties
     int minutesPerWeek = 2400;
     double daysPerMonth = 20;
     DurationUnit defaultDurationUnit = DurationUnit::Days;
+    DurationUnit defaultWorkUnit = DurationUnit::Hours;
+    Currency currency;
 };
 
 enum class FileFormat { Unknown, Mpp8, Mpp9, Mpp12, Mpp14, Mspdi, Mpx };
