@@ -22,35 +22,38 @@ namespace {
 // Formats whose reader is complete; a format joins once all its files pass.
 const std::set<std::string> kCheckedFormats = {"mspdi", "mpx", "mpp8", "mpp9", "mpp12", "mpp14"};
 
-// Files whose expected rows we hold to be wrong, with the reason. Their rows
-// are compared without the times of day, and in full with the rows of the
-// same project saved by the same Project version where there is one.
+// Files whose expected rows we hold to be wrong, with the reason, listed in
+// corpus-exceptions.tsv beside this file (the Windows build's corpus check
+// reads the same list). Their rows are compared without the times of day, and
+// in full with the rows of the same project saved by the same Project version
+// where there is one.
 struct Exception
 {
-    const char* path;
-    const char* twin; // or nullptr
-    const char* reason;
+    std::string path;
+    std::string twin; // or empty
+    std::string reason;
 };
 
-// MPX files whose date layout has no time: the expected rows give midnight
-// for start and finish, so a one-day task would finish when it starts. The
-// same projects saved by Project 98 as .mpp show 08:00 to 17:00 for every
-// task; the reader takes the default start time and works the finish out
-// from the duration and the calendar.
-constexpr const char* kDateOnly = "expected rows put midnight where the file has no time";
-const std::vector<Exception> kExceptions = {
-    {"generated/task-durations/task-durations-project98.mpx",
-     "generated/task-durations/task-durations-project98-mpp8.mpp", kDateOnly},
-    {"generated/task-flags/task-flags-project98.mpx",
-     "generated/task-flags/Xtask-flags-project98-mpp8.mpp", kDateOnly},
-    {"generated/task-numbers/task-numbers-project98.mpx",
-     "generated/task-numbers/task-numbers-project98-mpp8.mpp", kDateOnly},
-    {"generated/task-costs/task-costs-project98.mpx", nullptr, kDateOnly},
-    {"generated/task-text/task-text-project98.mpx", nullptr, kDateOnly},
-    {"legacy/sample.mpx", nullptr, kDateOnly},
-    {"mpxrecurring.mpx", nullptr, kDateOnly},
-    {"sample.de.mpx", nullptr, kDateOnly},
-};
+std::vector<Exception> exceptions()
+{
+    std::vector<Exception> out;
+    std::ifstream in(std::filesystem::path(TASKGRID_SOURCE_DIR) /
+                     "tests/schedule/corpus-exceptions.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::istringstream fields(line);
+        Exception e;
+        std::getline(fields, e.path, '\t');
+        std::getline(fields, e.twin, '\t');
+        std::getline(fields, e.reason, '\t');
+        out.push_back(e);
+    }
+    return out;
+}
+
+const std::vector<Exception> kExceptions = exceptions();
 
 struct CorpusFile
 {
@@ -165,9 +168,8 @@ TEST_P(Corpus, RowsMatchExpected)
             continue;
         }
         EXPECT_EQ(firstDifference(withoutTimes(expected), withoutTimes(rows)), "") << f.path;
-        if (x->twin) {
-            const std::string twin =
-                readText(kCorpus / form.folder / (std::string(x->twin) + ".tsv"));
+        if (!x->twin.empty()) {
+            const std::string twin = readText(kCorpus / form.folder / (x->twin + ".tsv"));
             ASSERT_FALSE(twin.empty()) << x->twin;
             EXPECT_EQ(firstDifference(twin, rows), "") << f.path << " against " << x->twin;
         }
