@@ -2,7 +2,7 @@
 
 namespace taskgrid::schedule {
 
-DurationUnit unitOfCode(int code, DurationUnit projectDefault)
+std::optional<DurationUnit> unitOfCode(int code)
 {
     switch (code) {
     case 3:
@@ -30,8 +30,13 @@ DurationUnit unitOfCode(int code, DurationUnit projectDefault)
     case 20:
         return DurationUnit::ElapsedPercent;
     default:
-        return projectDefault;
+        return std::nullopt;
     }
+}
+
+DurationUnit unitOfCode(int code, DurationUnit projectDefault)
+{
+    return unitOfCode(code).value_or(projectDefault);
 }
 
 double minutesPerUnit(DurationUnit unit, const ProjectProperties& p)

@@ -2,12 +2,17 @@
 
 #include "model.h"
 
+#include <optional>
+
 // Duration unit codes shared by the binary formats and Project XML, and the
 // length of one unit in minutes under a project's properties.
 namespace taskgrid::schedule {
 
-// The unit of a code with the estimated bit (0x20) already removed. "Not
-// set" (21) and unknown codes give `projectDefault`.
+// The unit of a code with the estimated bit (0x20) already removed; nothing
+// for "not set" (21) and unknown codes.
+std::optional<DurationUnit> unitOfCode(int code);
+
+// The same, with `projectDefault` for "not set" and unknown codes.
 DurationUnit unitOfCode(int code, DurationUnit projectDefault);
 
 // Minutes in one unit. Percent units have no length in time; their value is

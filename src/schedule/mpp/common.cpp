@@ -2,6 +2,7 @@
 #include "keys.h"
 
 #include "base/utf8.h"
+#include "schedule/units.h"
 
 namespace taskgrid::schedule::mpp {
 
@@ -16,37 +17,16 @@ struct UnitScale
     double minutes;
 };
 
+// The unit of a duration code and its length in minutes, from the code table
+// the formats share.
 std::optional<UnitScale> scaleOf(unsigned code, const ProjectProperties& p)
 {
-    switch (code) {
-    case 3:
-        return UnitScale{DurationUnit::Minutes, 1};
-    case 4:
-        return UnitScale{DurationUnit::ElapsedMinutes, 1};
-    case 5:
-        return UnitScale{DurationUnit::Hours, 60};
-    case 6:
-        return UnitScale{DurationUnit::ElapsedHours, 60};
-    case 7:
-        return UnitScale{DurationUnit::Days, double(p.minutesPerDay)};
-    case 8:
-        return UnitScale{DurationUnit::ElapsedDays, 1440};
-    case 9:
-        return UnitScale{DurationUnit::Weeks, double(p.minutesPerWeek)};
-    case 10:
-        return UnitScale{DurationUnit::ElapsedWeeks, 10080};
-    case 11:
-        return UnitScale{DurationUnit::Months, p.minutesPerDay * p.daysPerMonth};
-    case 12:
-        return UnitScale{DurationUnit::ElapsedMonths, 43200};
-    // Percent units belong to link lags; on a task the stored number is shown as is.
-    case 19:
-        return UnitScale{DurationUnit::Percent, 0.1};
-    case 20:
-        return UnitScale{DurationUnit::ElapsedPercent, 0.1};
-    default:
+    const std::optional<DurationUnit> unit = unitOfCode(static_cast<int>(code));
+    if (!unit)
         return std::nullopt;
-    }
+    // Percent units belong to link lags; on a task the stored number is shown as is.
+    const bool percent = *unit == DurationUnit::Percent || *unit == DurationUnit::ElapsedPercent;
+    return UnitScale{*unit, percent ? 0.1 : minutesPerUnit(*unit, p)};
 }
 
 std::optional<unsigned> codeOf(DurationUnit unit)
