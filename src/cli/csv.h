@@ -15,6 +15,10 @@ namespace taskgrid::cli {
 // another format, so the ID column is "Task ID" there.
 std::string csvHeader(std::span<const schedule::Field> fields);
 
+// `text` as one field: in double quotes, with its quotes doubled, where it
+// holds a comma, a quote or a line break.
+void appendCsvField(std::string& out, const std::string& text);
+
 // One line per non-blank task; dates with their seconds.
 std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field> fields);
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 #include <memory>
+#include <new>
 
 namespace taskgrid::schedule {
 
@@ -60,7 +61,7 @@ ReadResult readScheduleBytes(std::span<const std::byte> data)
 
 #ifndef _WIN32
 
-ReadResult readScheduleFile(const std::string& path)
+static ReadResult readFile(const std::string& path)
 {
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would otherwise wait forever for a writer, and checking the path first
@@ -93,8 +94,11 @@ ReadResult readScheduleFile(const std::string& path)
         const ssize_t r = ::read(fd, bytes.get() + got, n - got);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
+        if (r < 0)
             return ReadResult::failure("file not found or not readable");
+        // Shorter than it was a moment ago: cut short or rewritten under us.
+        if (r == 0)
+            return ReadResult::failure("damaged or changed while being read");
         got += static_cast<std::size_t>(r);
     }
     // The buffer is ours, so Project XML can be parsed in it without a copy.
@@ -103,7 +107,7 @@ ReadResult readScheduleFile(const std::string& path)
 
 #else
 
-ReadResult readScheduleFile(const std::string& utf8Path)
+static ReadResult readFile(const std::string& utf8Path)
 {
     // Paths are UTF-8 on every platform; as a plain string Windows would take
     // them in the ANSI code page.
@@ -127,10 +131,21 @@ ReadResult readScheduleFile(const std::string& utf8Path)
     const auto n = static_cast<std::size_t>(size);
     const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size))
-        return ReadResult::failure("file not found or not readable");
+        return ReadResult::failure(in.eof() ? "damaged or changed while being read"
+                                            : "file not found or not readable");
     return dispatch({bytes.get(), n}, bytes.get());
 }
 
 #endif
+
+ReadResult readScheduleFile(const std::string& path)
+{
+    try {
+        return readFile(path);
+    } catch (const std::bad_alloc&) {
+        // Said as it is: the file itself may be fine.
+        return ReadResult::failure("out of memory");
+    }
+}
 
 } // namespace taskgrid::schedule

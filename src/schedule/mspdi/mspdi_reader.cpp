@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 namespace taskgrid::schedule {
@@ -393,6 +394,23 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
 
 } // namespace
 
+namespace {
+
+// The parser's answer as the reader gives it: running out of memory is said
+// as such, since the file itself may be fine.
+ReadResult readParsed(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
+{
+    if (parsed.status == pugi::status_out_of_memory)
+        return ReadResult::failure("out of memory");
+    try {
+        return readDocument(doc, parsed);
+    } catch (const std::bad_alloc&) {
+        return ReadResult::failure("out of memory");
+    }
+}
+
+} // namespace
+
 ReadResult readMspdi(std::span<const std::byte> data)
 {
     if (!mayBeXml(data))
@@ -400,7 +418,7 @@ ReadResult readMspdi(std::span<const std::byte> data)
     useCachedPages();
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), kParseOptions);
-    return readDocument(doc, parsed);
+    return readParsed(doc, parsed);
 }
 
 ReadResult readMspdiInPlace(std::span<std::byte> data)
@@ -409,9 +427,11 @@ ReadResult readMspdiInPlace(std::span<std::byte> data)
         return ReadResult::failure("not a schedule file");
     useCachedPages();
     pugi::xml_document doc;
+    // In the caller's buffer: names and texts stay where they are, and the
+    // document adds only its nodes (no copy of the file).
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(data.data(), data.size(), kParseOptions);
-    return readDocument(doc, parsed);
+    return readParsed(doc, parsed);
 }
 
 } // namespace taskgrid::schedule
