@@ -117,11 +117,13 @@ int linkUnnamed(const std::string& from, const std::string& to)
 int OutputFiles::createTemporary(const std::string& folder, std::string& path)
 {
     const std::string where = folder.empty() ? std::string(".") : folder;
+    // Named ones are still made where a file system has no unnamed files,
+    // and for a moment when one replaces a file.
+    removeStaleTemporaries(where);
     if (auto unnamed = UnnamedFiles::instance().create(where)) {
         path = std::move(*unnamed);
         return 0;
     }
-    removeStaleTemporaries(where);
     // Hidden by its leading dot; created exclusively, with the permissions a
     // new file gets.
     for (int attempt = 0; attempt < 100; ++attempt) {

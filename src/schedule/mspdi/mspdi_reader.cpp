@@ -138,10 +138,11 @@ std::optional<double> parseXsdDuration(std::string_view text)
 }
 
 // All text of an element: writers may split it into several text and CDATA
-// sections, which the parser keeps as separate nodes.
+// sections, which the parser keeps as separate nodes. The first text is the
+// element's own value (see kParseOptions).
 std::string textOf(const pugi::xml_node& element)
 {
-    std::string text;
+    std::string text = element.type() == pugi::node_element ? element.value() : "";
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             text += c.value();
@@ -259,8 +260,12 @@ void useCachedPages()
     });
 }
 
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+// parse_embed_pcdata keeps an element's first text as its value instead of a
+// node of its own: nearly every element of a task holds just one text, so
+// this halves the nodes, which take most of the memory of a large file.
+// child_value() and textOf() read it either way.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
 {
