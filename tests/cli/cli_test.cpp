@@ -525,7 +525,7 @@ TEST_F(Converter, EmptyOrDanglingOutputNamesAreUsageErrors)
         {{"-o", "", input}, "-o: the file name is empty"},
         {{"--tsv", "--report", "", input}, "--report: the file name is empty"},
     };
-#ifndef _WIN32
+#ifndef _WIN32 // links need privileges on Windows
     std::filesystem::create_symlink(file("nowhere/out.xlsx"), file("dangling.xlsx"));
     for (const std::vector<std::string>& overwrite :
          {std::vector<std::string>{}, {"--overwrite"}}) {
@@ -573,7 +573,7 @@ TEST_F(Converter, AnInputIsNeverAnOutput)
         {{"-o", file("s.xlsx"), "--report", file("s.xlsx"), plan}, "are the same file"},
         {{"-o", file("s.xlsx"), "--report", file("plans/../s.xlsx"), plan}, "are the same file"},
     };
-#ifndef _WIN32
+#ifndef _WIN32 // links need privileges on Windows
     std::filesystem::create_hard_link(fsPath(plan), fsPath(file("hard.xlsx")));
     std::filesystem::create_symlink(fsPath(plan), fsPath(file("soft.xml")));
     cases.push_back({{"--overwrite", "-o", file("hard.xlsx"), plan}, "is the input"});
@@ -623,6 +623,25 @@ TEST_F(Converter, RowsOrAPathLostOnStandardOutputAreAFailure)
     }
 }
 
+#ifdef _WIN32
+// Windows: NUL, CON, COM1 and the like name devices in every folder and with
+// any extension; they are never replaced.
+TEST_F(Converter, AWindowsDeviceNameIsNeverAnOutput)
+{
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    for (const std::string& device : {std::string("NUL"), file("con.xlsx"), file("com1.tsv")}) {
+        for (const char* option : {"-o", "--report"}) {
+            const Result r = convert({option, device, "--overwrite", input});
+            EXPECT_EQ(r.status, cli::BadUsage) << device;
+            EXPECT_NE(r.err.find("names a device"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(QDir(documents()).exists());
+}
+#endif
+
+// POSIX only: pipes, device nodes, links, sysfs and address-space limits.
 #ifndef _WIN32
 namespace {
 
@@ -816,7 +835,8 @@ TEST(ConverterProgram, ADecimalCommaLocaleChangesNeitherRowsNorWorkbook)
 #endif
 
 #ifndef _WIN32
-// The built program's statuses where its output cannot go where it is told.
+// The built program's statuses where its output cannot go where it is told
+// (POSIX only: /dev/full and a shell's redirection).
 TEST(ConverterProgram, AFullStandardOutputFailsAndADeviceIsNeverReplaced)
 {
     if (!isCharacterDevice("/dev/full"))
