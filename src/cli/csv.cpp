@@ -4,7 +4,9 @@
 
 namespace taskgrid::cli {
 
-void appendCsvField(std::string& out, const std::string& text)
+namespace {
+
+void appendField(std::string& out, const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
@@ -18,8 +20,6 @@ void appendCsvField(std::string& out, const std::string& text)
     }
     out += '"';
 }
-
-namespace {
 
 std::string dateText(const std::optional<schedule::DateTime>& t)
 {
@@ -46,7 +46,7 @@ std::string csvHeader(std::span<const schedule::Field> fields)
         if (i == 0 && fields[i] == schedule::Field::Id)
             out += "Task ID";
         else
-            appendCsvField(out, convert::columnHeader(fields[i]));
+            appendField(out, convert::columnHeader(fields[i]));
     }
     out += "\r\n";
     return out;
@@ -61,11 +61,16 @@ std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out += ',';
-            appendCsvField(out, cellText(task, fields[i]));
+            appendField(out, cellText(task, fields[i]));
         }
         out += "\r\n";
     }
     return out;
+}
+
+void appendCsvField(std::string& out, const std::string& text)
+{
+    appendField(out, text);
 }
 
 } // namespace taskgrid::cli
