@@ -61,7 +61,7 @@ ReadResult readScheduleBytes(std::span<const std::byte> data)
 
 #ifndef _WIN32
 
-static ReadResult readFile(const std::string& path)
+ReadResult readScheduleFile(const std::string& path)
 {
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would otherwise wait forever for a writer, and checking the path first
@@ -88,7 +88,9 @@ static ReadResult readFile(const std::string& path)
         return ReadResult::failure("file too large");
     // Not zero-filled first: the read overwrites every byte.
     const auto n = static_cast<std::size_t>(st.st_size);
-    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    const std::unique_ptr<std::byte[]> bytes(new (std::nothrow) std::byte[n]);
+    if (!bytes)
+        return ReadResult::failure("out of memory");
     std::size_t got = 0;
     while (got < n) {
         const ssize_t r = ::read(fd, bytes.get() + got, n - got);
@@ -107,7 +109,7 @@ static ReadResult readFile(const std::string& path)
 
 #else
 
-static ReadResult readFile(const std::string& utf8Path)
+ReadResult readScheduleFile(const std::string& utf8Path)
 {
     // Paths are UTF-8 on every platform; as a plain string Windows would take
     // them in the ANSI code page.
@@ -129,7 +131,9 @@ static ReadResult readFile(const std::string& utf8Path)
         return ReadResult::failure("file too large");
     in.seekg(0, std::ios::beg);
     const auto n = static_cast<std::size_t>(size);
-    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    const std::unique_ptr<std::byte[]> bytes(new (std::nothrow) std::byte[n]);
+    if (!bytes)
+        return ReadResult::failure("out of memory");
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size))
         return ReadResult::failure(in.eof() ? "damaged or changed while being read"
                                             : "file not found or not readable");
@@ -137,15 +141,5 @@ static ReadResult readFile(const std::string& utf8Path)
 }
 
 #endif
-
-ReadResult readScheduleFile(const std::string& path)
-{
-    try {
-        return readFile(path);
-    } catch (const std::bad_alloc&) {
-        // Said as it is: the file itself may be fine.
-        return ReadResult::failure("out of memory");
-    }
-}
 
 } // namespace taskgrid::schedule

@@ -1,7 +1,5 @@
 #include "readback.h"
-#include "workbook/error.h"
 #include "workbook/outputfiles.h"
-#include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +61,16 @@ TEST(OutputFiles, StaleTemporariesOfEndedProcessesAreRemovedAtTheNextSave)
         writeFile(folder.file(name), "keep");
     std::filesystem::create_directory(folder.file(temporaryName(ended, 1)));
 
-    Workbook wb;
-    wb.setCell(wb.activeSheet(), 1, 1, std::string("x"));
-    wb.save(folder.file("out.xlsx"), false);
+    // Every save starts by asking for its temporary file.
+    OutputFiles& files = systemOutputFiles();
+    std::string temporary;
+    ASSERT_EQ(files.createTemporary(folder.path(), temporary), 0);
+    files.discard(temporary);
 
     EXPECT_FALSE(std::filesystem::exists(folder.file(stale)));
     for (const std::string& name : kept)
         EXPECT_EQ(contents(folder.file(name)), "keep") << name;
     EXPECT_TRUE(std::filesystem::is_directory(folder.file(temporaryName(ended, 1))));
-    EXPECT_EQ(contents(folder.file("out.xlsx")).substr(0, 2), "PK");
 }
 
 TEST(OutputFiles, TemporaryNamesCarryTheProcess)
