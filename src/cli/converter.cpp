@@ -51,18 +51,6 @@ struct Options
     std::vector<std::string> paths;
 };
 
-// The help as CLI11 writes it, except that the file list is shown by its
-// name alone: its type, count and "REQUIRED" only repeated what the usage
-// line says.
-class HelpFormatter : public CLI::Formatter
-{
-public:
-    std::string make_option_opts(const CLI::Option* option) const override
-    {
-        return option->nonpositional() ? CLI::Formatter::make_option_opts(option) : std::string();
-    }
-};
-
 // The converter opens nothing on the desktop: it prints the workbook's path.
 class NoDesktop : public app::Desktop
 {
@@ -74,6 +62,18 @@ void say(std::ostream& err, const QString& text)
 {
     err << "taskgrid-convert: " << text.toStdString() << '\n';
 }
+
+// The help as CLI11 writes it, except that the file list is shown by its
+// name alone: its type, count and "REQUIRED" only repeated what the usage
+// line says.
+class HelpFormatter : public CLI::Formatter
+{
+public:
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        return option->nonpositional() ? CLI::Formatter::make_option_opts(option) : std::string();
+    }
+};
 
 bool isScheduleFileName(const QString& path)
 {
