@@ -6,6 +6,7 @@
 #include "convert/nativespreadsheet.h"
 #include "csv.h"
 #include "folders/addfolder.h"
+#include "outputchecks.h"
 #include "report.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
@@ -61,6 +62,18 @@ void say(std::ostream& err, const QString& text)
 {
     err << "taskgrid-convert: " << text.toStdString() << '\n';
 }
+
+// The help as CLI11 writes it, except that the file list is shown by its
+// name alone: its type, count and "REQUIRED" only repeated what the usage
+// line says.
+class HelpFormatter : public CLI::Formatter
+{
+public:
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        return option->nonpositional() ? CLI::Formatter::make_option_opts(option) : std::string();
+    }
+};
 
 bool isScheduleFileName(const QString& path)
 {
@@ -166,13 +179,12 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     const int status = run.notImported.isEmpty() ? AllImported : SomeNotImported;
     if (run.ending != convert::RunOutcome::Ending::Done || spreadsheets.writtenFiles().isEmpty()) {
         say(env.err, QStringLiteral("no workbook was written"));
-        // Then no file was imported anywhere.
+        // Then no entry was imported anywhere.
         for (const QString& path : files) {
-            if (!outcome.notImported.contains(path)) {
-                outcome.notImported << path;
+            if (!outcome.reasons.contains(path))
                 outcome.reasons.insert(path, QStringLiteral("no workbook was written"));
-            }
         }
+        outcome.notImported = files;
         return SomeNotImported;
     }
     for (const QString& path : spreadsheets.writtenFiles())
@@ -190,12 +202,15 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
     cli.set_version_flag("--version", "taskgrid-convert " TASKGRID_VERSION,
                          "Show the version and exit");
     cli.footer(kExamples);
+    cli.formatter(std::make_shared<HelpFormatter>());
     auto* one = cli.add_flag("--one-sheet", o.oneSheet, "All tasks on one sheet (the default)");
     auto* multi = cli.add_flag("--multi-sheet", o.multiSheet, "One sheet per file");
     one->excludes(multi);
-    auto* output = cli.add_option("-o,--output", o.output,
-                                  "Write the workbook to this file (without it: the next free "
-                                  "BookN.xlsx in Documents/Taskgrid)");
+    auto* output = cli.add_option(
+        "-o,--output", o.output,
+        "Write the workbook to this file (without it: the next free "
+        "BookN.xlsx in " +
+            QDir::toNativeSeparators(QStringLiteral("Documents/Taskgrid")).toStdString() + ")");
     output->type_name("OUT.xlsx");
     cli.add_option("--columns", o.columnList,
                    "The columns, in this order, from: " + columnNames() +
@@ -216,11 +231,11 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
         cli.add_flag("--csv", o.csv, "Print the task rows as CSV (UTF-8, header row) instead");
     csv->excludes(output)->excludes(tsv);
     cli.add_option("--report", o.report,
-                   "Write one line per input file to this file: path, status, reason, "
-                   "format, saving program, task count")
+                   "Write one line per queued file to this file: path, status, reason, "
+                   "format, saving program, task count (CSV when the name ends in .csv)")
         ->type_name("FILE.tsv");
     cli.add_flag("--overwrite", o.overwrite, "Replace the -o or --report file when it exists");
-    cli.add_option("PATH", o.paths, "Schedule files, or folders to search")
+    cli.add_option("PATH", o.paths, "Schedule files, or folders to search (one or more)")
         ->required()
         ->type_name("PATH...");
 
@@ -236,18 +251,24 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
     if (cli.count("--columns") > 0)
         o.columns = *parseColumns(o.columnList);
 
-    // Output files that exist are refused before any work is done.
-    for (const std::string& name : {o.output, o.report}) {
-        const QString path = QString::fromStdString(name);
-        if (!name.empty() && !o.overwrite && QFileInfo::exists(path)) {
-            say(env.err,
-                QStringLiteral("%1 already exists; use --overwrite to replace it").arg(path));
+    // The files to be written are checked before any work is done.
+    OutputPath workbookFile{"-o", o.output, cli.count("--output") > 0};
+    OutputPath reportFile{"--report", o.report, cli.count("--report") > 0};
+    for (OutputPath* out : {&workbookFile, &reportFile}) {
+        if (const auto refused = checkOutputPath(*out, o.overwrite)) {
+            say(env.err, *refused);
             return BadUsage;
         }
     }
+    o.output = workbookFile.path;
+    o.report = reportFile.path;
 
     TerminalDialogs dialogs(env.err);
     const QStringList files = queueFor(o.paths, dialogs);
+    if (const auto refused = checkNoInputIsAnOutput(workbookFile, reportFile, files)) {
+        say(env.err, *refused);
+        return BadUsage;
+    }
     Report report;
     Outcome outcome;
     int status = SomeNotImported;
@@ -259,12 +280,18 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
     } else {
         status = convertFiles(o, files, dialogs, report, outcome, env);
     }
+    // Rows or a workbook's path lost on the way out are a failure too.
+    if (!outputWasWritten(env.out, env.err))
+        status = SomeNotImported;
 
     if (!o.report.empty()) {
-        const std::string text = report.text(files, outcome.notImported, [&](const QString& path) {
-            const QString reason = outcome.reasons.value(path);
-            return reason.isEmpty() ? QStringLiteral("could not be imported") : reason;
-        });
+        const std::string text = report.text(
+            files, outcome.notImported,
+            [&](const QString& path) {
+                const QString reason = outcome.reasons.value(path);
+                return reason.isEmpty() ? QStringLiteral("could not be imported") : reason;
+            },
+            Report::styleFor(o.report));
         workbook::OutputFiles& outputFiles =
             env.outputFiles ? *env.outputFiles : workbook::systemOutputFiles();
         if (const std::string error = writeWhole(o.report, text, o.overwrite, outputFiles);

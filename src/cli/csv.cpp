@@ -68,4 +68,9 @@ std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field
     return out;
 }
 
+void appendCsvField(std::string& out, const std::string& text)
+{
+    appendField(out, text);
+}
+
 } // namespace taskgrid::cli

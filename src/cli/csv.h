@@ -10,6 +10,10 @@
 // quotes where it holds a comma, a quote or a line break.
 namespace taskgrid::cli {
 
+// `text` as one field: in double quotes, with its quotes doubled, where it
+// holds a comma, a quote or a line break.
+void appendCsvField(std::string& out, const std::string& text);
+
 // The byte-order mark, so that spreadsheets read the text as UTF-8, and the
 // header row. A first column "ID" would make spreadsheets take the text for
 // another format, so the ID column is "Task ID" there.

@@ -13,21 +13,33 @@ namespace taskgrid::workbook {
 class OutputFiles;
 }
 
-// taskgrid-convert --report: one line per input file with what became of it.
+// taskgrid-convert --report: one line per queue entry with what became of it.
 namespace taskgrid::cli {
 
 class Report
 {
 public:
-    // Keeps what the reader said of the file queued as `path`.
+    // How the lines are written: TAB separated with TAB, CR and LF written
+    // as \t, \r and \n; or CSV (for a report named *.csv), quoted where a
+    // field needs it, UTF-8 with a byte-order mark and CR LF line ends.
+    // Paths are written as the platform writes them.
+    enum class Style { Tabs, Csv };
+
+    // The style for a report file of that name.
+    static Style styleFor(const std::string& path);
+
+    // Keeps what the reader said of the file queued as `path`; a path queued
+    // twice is noted twice, in queue order.
     void noteRead(const QString& path, const schedule::ReadResult& result);
 
-    // The lines in queue order, TAB separated: path, "imported" or "not
+    // One line per queue entry, in queue order: path, "imported" or "not
     // imported", reason, detected format, the program that saved the file
-    // and the task count. `notImported` are the files the run did not
-    // import; one the reader never answered for gets `reasonOf(path)`.
+    // and the task count. `notImported` are the entries the run did not
+    // import (a path as often as it failed); one the reader never answered
+    // for gets `reasonOf(path)`.
     std::string text(const QStringList& files, const QStringList& notImported,
-                     const std::function<QString(const QString&)>& reasonOf) const;
+                     const std::function<QString(const QString&)>& reasonOf,
+                     Style style = Style::Tabs) const;
 
 private:
     struct Entry
@@ -36,9 +48,11 @@ private:
         std::string application;
         std::string reason;
         long long tasks = -1; // -1: the file was not read
+        bool read = false;
+        bool failed = false;
     };
 
-    QHash<QString, Entry> m_read;
+    QHash<QString, QList<Entry>> m_read;
 };
 
 // Writes `text` to `path` under a temporary name first, so the file appears

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 #include <memory>
+#include <new>
 
 namespace taskgrid::schedule {
 
@@ -87,14 +88,19 @@ ReadResult readScheduleFile(const std::string& path)
         return ReadResult::failure("file too large");
     // Not zero-filled first: the read overwrites every byte.
     const auto n = static_cast<std::size_t>(st.st_size);
-    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    const std::unique_ptr<std::byte[]> bytes(new (std::nothrow) std::byte[n]);
+    if (!bytes)
+        return ReadResult::failure("out of memory");
     std::size_t got = 0;
     while (got < n) {
         const ssize_t r = ::read(fd, bytes.get() + got, n - got);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
+        if (r < 0)
             return ReadResult::failure("file not found or not readable");
+        // Shorter than it was a moment ago: cut short or rewritten under us.
+        if (r == 0)
+            return ReadResult::failure("damaged or changed while being read");
         got += static_cast<std::size_t>(r);
     }
     // The buffer is ours, so Project XML can be parsed in it without a copy.
@@ -125,9 +131,12 @@ ReadResult readScheduleFile(const std::string& utf8Path)
         return ReadResult::failure("file too large");
     in.seekg(0, std::ios::beg);
     const auto n = static_cast<std::size_t>(size);
-    const auto bytes = std::make_unique_for_overwrite<std::byte[]>(n);
+    const std::unique_ptr<std::byte[]> bytes(new (std::nothrow) std::byte[n]);
+    if (!bytes)
+        return ReadResult::failure("out of memory");
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size))
-        return ReadResult::failure("file not found or not readable");
+        return ReadResult::failure(in.eof() ? "damaged or changed while being read"
+                                            : "file not found or not readable");
     return dispatch({bytes.get(), n}, bytes.get());
 }
 

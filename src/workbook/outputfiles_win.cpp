@@ -1,6 +1,7 @@
 // The file steps of saving on Windows: UTF-8 paths become UTF-16 at each call,
 // and Windows error codes become the errno values the callers report.
 #include "outputfiles.h"
+#include "outputfiles_internal.h"
 
 #include <windows.h>
 
@@ -51,6 +52,7 @@ int lastError()
 
 int OutputFiles::createTemporary(const std::string& folder, std::string& path)
 {
+    removeStaleTemporaries(folder);
     // The leading "." hides nothing here; marking the file hidden instead would
     // make libxlsxwriter's own create-always open of it fail.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -83,6 +85,14 @@ int OutputFiles::flush(const std::string& path)
 
 int OutputFiles::publish(const std::string& from, const std::string& to, bool replace)
 {
+    if (replace) {
+        // Only a regular file is replaced: never a device, a folder or a link.
+        const DWORD attributes = GetFileAttributesW(wide(to).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                           FILE_ATTRIBUTE_DEVICE)) != 0)
+            return EEXIST;
+    }
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), flags) ? 0 : lastError();
@@ -102,5 +112,42 @@ std::string pathInFolder(const std::string& folder, const std::string& name)
 {
     return folder + "\\" + name;
 }
+
+namespace platform {
+
+unsigned long long currentProcess()
+{
+    return GetCurrentProcessId();
+}
+
+bool processRunning(unsigned long long pid)
+{
+    if (pid > 0xFFFFFFFFull)
+        return false;
+    const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!h)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(h, &code) && code != STILL_ACTIVE;
+    CloseHandle(h);
+    return !ended;
+}
+
+std::string computerName()
+{
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(name, &size))
+        return {};
+    const std::u8string text = std::filesystem::path(std::wstring(name, size)).u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string describeTemporary(const std::string& path)
+{
+    return path;
+}
+
+} // namespace platform
 
 } // namespace taskgrid::workbook

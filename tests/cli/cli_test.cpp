@@ -1,5 +1,6 @@
 #include "cli/converter.h"
 #include "schedule/mpp_fixture.h"
+#include "schedule/reader.h"
 #include "support/commalocale.h"
 #include "taskgrid/version.h"
 #include "workbook/readback.h"
@@ -14,7 +15,11 @@
 #include <fstream>
 #include <sstream>
 #ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace taskgrid;
@@ -155,6 +160,13 @@ TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
     const Result help = convert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: taskgrid-convert [OPTIONS] PATH"), std::string::npos);
+    // The default folder as the platform writes paths; the file list without
+    // a repeat of its type, count and "REQUIRED".
+    EXPECT_NE(help.out.find("BookN.xlsx in " + native("Documents/Taskgrid") + ")"),
+              std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("\n  PATH  "), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("REQUIRED"), std::string::npos) << help.out;
 
     // No PATH is needed to ask for the version.
     const Result version = convert({"--version"});
@@ -412,13 +424,8 @@ TEST_F(Converter, TheReportHasALineForEveryFile)
     const test::Blob bytes = test::projectFile(locked);
     writeFile(file("locked.mpp"),
               std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    // Paths are escaped as texts are in the rows: a Windows path's
-    // backslashes come doubled.
-    const auto path = [&](const std::string& name) {
-        return QString::fromStdString(file(name))
-            .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .toStdString();
-    };
+    // Paths as the platform writes them: a Windows path's backslashes stay single.
+    const auto path = [&](const std::string& name) { return native(file(name)); };
     const std::string expected =
         path("plan.xml") + "\timported\t\tProject XML\tMicrosoft Project 16.0.1\t2\n" +
         path("damaged.xml") + "\tnot imported\tdamaged file\t\t\t\n" + path("locked.mpp") +
@@ -449,6 +456,323 @@ TEST_F(Converter, TheReportHasALineForEveryFile)
     EXPECT_NE(r.err.find("no report was written: Path not found"), std::string::npos) << r.err;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file("missing"))));
 }
+
+TEST_F(Converter, TheReportHasALineForEachQueueEntry)
+{
+    writeFile(file("plan.xml"), kHierarchy);
+    writeFile(file("damaged.xml"), "<Project><Tasks><Task><Name>cut off");
+    const std::string plan = native(file("plan.xml")), damaged = native(file("damaged.xml"));
+    const std::string imported = "\timported\t\tProject XML\tMicrosoft Project 16.0.1\t2\n";
+    const std::string failed = "\tnot imported\tdamaged file\t\t\t\n";
+    // Queued twice, reported twice, each entry with its own status.
+    for (const char* mode : {"--multi-sheet", "--tsv"}) {
+        const Result r =
+            convert({mode, "--overwrite", "--report", file("report.tsv"), file("plan.xml"),
+                     file("damaged.xml"), file("plan.xml"), file("damaged.xml")});
+        EXPECT_EQ(r.status, cli::SomeNotImported) << mode;
+        EXPECT_EQ(contents(file("report.tsv")),
+                  plan + imported + damaged + failed + plan + imported + damaged + failed)
+            << mode;
+    }
+    // Without a workbook no entry was imported, however often it was queued.
+    convert({"-o", file("missing/out.xlsx"), "--overwrite", "--report", file("report.tsv"),
+             file("plan.xml"), file("plan.xml")});
+    const std::string unwritten =
+        "\tnot imported\tno workbook was written\tProject XML\tMicrosoft Project 16.0.1\t\n";
+    EXPECT_EQ(contents(file("report.tsv")), plan + unwritten + plan + unwritten);
+}
+
+// A report named *.csv is CSV, as spreadsheets open it: quoted where a field
+// needs it, UTF-8 with a byte-order mark, CR LF line ends.
+TEST_F(Converter, AReportNamedCsvIsCsv)
+{
+    writeFile(file("a, b.xml"), kHierarchy);
+    writeFile(file("damaged.xml"), "<Project><Tasks><Task><Name>cut off");
+    const Result r =
+        convert({"--tsv", "--report", file("report.csv"), file("a, b.xml"), file("damaged.xml")});
+    EXPECT_EQ(r.status, cli::SomeNotImported);
+    EXPECT_EQ(contents(file("report.csv")),
+              "\xEF\xBB\xBF\"" + native(file("a, b.xml")) +
+                  "\",imported,,Project XML,Microsoft Project 16.0.1,2\r\n" +
+                  native(file("damaged.xml")) + ",not imported,damaged file,,,\r\n");
+}
+
+#ifndef _WIN32
+// Only POSIX names hold a backslash or a tab: the backslash stays as it is,
+// the tab is written \t so that it does not end the field.
+TEST_F(Converter, AReportWritesBackslashesAsTheyAreAndEscapesOnlyBreaks)
+{
+    writeFile(file("back\\slash.xml"), kHierarchy);
+    writeFile(file("tab\there.xml"), kHierarchy);
+    convert(
+        {"--tsv", "--report", file("report.tsv"), file("back\\slash.xml"), file("tab\there.xml")});
+    const std::string rest = "\timported\t\tProject XML\tMicrosoft Project 16.0.1\t2\n";
+    EXPECT_EQ(contents(file("report.tsv")),
+              file("back\\slash.xml") + rest + file("tab\\there.xml") + rest);
+}
+#endif
+
+TEST_F(Converter, EmptyOrDanglingOutputNamesAreUsageErrors)
+{
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {{"-o", "", input}, "-o: the file name is empty"},
+        {{"--tsv", "--report", "", input}, "--report: the file name is empty"},
+    };
+#ifndef _WIN32 // links need privileges on Windows
+    std::filesystem::create_symlink(file("nowhere/out.xlsx"), file("dangling.xlsx"));
+    for (const std::vector<std::string>& overwrite :
+         {std::vector<std::string>{}, {"--overwrite"}}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"-o", file("dangling.xlsx")},
+                                              {"--tsv", "--report", file("dangling.xlsx")}}) {
+            args.insert(args.end(), overwrite.begin(), overwrite.end());
+            args.push_back(input);
+            cases.push_back(
+                {args, "dangling.xlsx is a symbolic link to a file that does not exist"});
+        }
+    }
+#endif
+    for (const Case& c : cases) {
+        const Result r = convert(c.args);
+        EXPECT_EQ(r.status, cli::BadUsage) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.says;
+    }
+    EXPECT_FALSE(QDir(documents()).exists());
+    EXPECT_FALSE(std::filesystem::exists(fsPath(file("nowhere"))));
+}
+
+// Before any work: an input named as the workbook or the report, by its own
+// name, another spelling or found in a folder, and a report named as the
+// workbook.
+TEST_F(Converter, AnInputIsNeverAnOutput)
+{
+    writeFile(file("plan.xml"), kHierarchy);
+    std::filesystem::create_directory(fsPath(file("plans")));
+    writeFile(file("plans/inner.xml"), kHierarchy);
+    const std::string plan = file("plan.xml");
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {{"--overwrite", "-o", plan, plan}, "is the input"},
+        {{"--overwrite", "-o", file("plans/../plan.xml"), plan}, "is the input"},
+        {{"--overwrite", "-o", file("plans/inner.xml"), file("plans")}, "is the input"},
+        {{"--overwrite", "--tsv", "--report", plan, plan}, "is the input"},
+        {{"--overwrite", "--report", file("plans/inner.xml"), "-o", file("out.xlsx"), plan,
+          file("plans")},
+         "is the input"},
+        {{"-o", file("s.xlsx"), "--report", file("s.xlsx"), plan}, "are the same file"},
+        {{"-o", file("s.xlsx"), "--report", file("plans/../s.xlsx"), plan}, "are the same file"},
+    };
+#ifndef _WIN32 // links need privileges on Windows
+    std::filesystem::create_hard_link(fsPath(plan), fsPath(file("hard.xlsx")));
+    std::filesystem::create_symlink(fsPath(plan), fsPath(file("soft.xml")));
+    cases.push_back({{"--overwrite", "-o", file("hard.xlsx"), plan}, "is the input"});
+    cases.push_back({{"--overwrite", "-o", plan, file("soft.xml")}, "is the input"});
+#endif
+    for (const Case& c : cases) {
+        const Result r = convert(c.args);
+        EXPECT_EQ(r.status, cli::BadUsage) << c.args[2];
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(contents(plan), kHierarchy);
+    EXPECT_EQ(contents(file("plans/inner.xml")), kHierarchy);
+    EXPECT_FALSE(std::filesystem::exists(fsPath(file("s.xlsx"))));
+    EXPECT_FALSE(std::filesystem::exists(fsPath(file("out.xlsx"))));
+    EXPECT_FALSE(QDir(documents()).exists());
+}
+
+namespace {
+
+// Standard output on a full disk: every write fails.
+class FullStreamBuffer : public std::streambuf
+{
+protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+} // namespace
+
+TEST_F(Converter, RowsOrAPathLostOnStandardOutputAreAFailure)
+{
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    for (std::vector<std::string> args : {std::vector<std::string>{"--tsv", input},
+                                          {"--csv", input},
+                                          {"-o", file("o.xlsx"), input}}) {
+        args.insert(args.begin(), "taskgrid-convert");
+        FullStreamBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        cli::Environment env{out, err, false, documents(), nullptr, nullptr};
+        EXPECT_EQ(cli::runConverter(args, env), cli::SomeNotImported) << args[1];
+        EXPECT_NE(err.str().find("taskgrid-convert: cannot write to standard output"),
+                  std::string::npos)
+            << err.str();
+    }
+}
+
+#ifdef _WIN32
+// Windows: NUL, CON, COM1 and the like name devices in every folder and with
+// any extension; they are never replaced.
+TEST_F(Converter, AWindowsDeviceNameIsNeverAnOutput)
+{
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    for (const std::string& device : {std::string("NUL"), file("con.xlsx"), file("com1.tsv")}) {
+        for (const char* option : {"-o", "--report"}) {
+            const Result r = convert({option, device, "--overwrite", input});
+            EXPECT_EQ(r.status, cli::BadUsage) << device;
+            EXPECT_NE(r.err.find("names a device"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(QDir(documents()).exists());
+}
+#endif
+
+// POSIX only: pipes, device nodes, links, sysfs and address-space limits.
+#ifndef _WIN32
+namespace {
+
+bool isCharacterDevice(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// A device to aim at: as root our own node of the null or full device in the
+// test's folder, so that a fault could never replace the system's; others
+// cannot replace anything in /dev.
+std::string deviceToAimAt(const TempFolder& temp, const char* name, unsigned minor)
+{
+    if (::geteuid() != 0)
+        return std::string("/dev/") + name;
+    const std::string own = temp.file(name);
+    if (::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+        return {};
+    return own;
+}
+
+} // namespace
+
+// Renaming a workbook over a pipe, a device or a folder would put it in their
+// place: only a regular file is replaced, and anything else is refused before
+// any work.
+TEST_F(Converter, OnlyARegularFileIsReplaced)
+{
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(file("folder.xlsx"));
+    std::filesystem::create_symlink(file("pipe"), file("link-to-pipe"));
+    const std::string device = deviceToAimAt(m_temp, "null", 3);
+    ASSERT_FALSE(device.empty());
+    for (const std::string& target :
+         {file("pipe"), file("folder.xlsx"), file("link-to-pipe"), device}) {
+        for (const char* option : {"-o", "--report"}) {
+            const Result r = convert({option, target, "--overwrite", input});
+            EXPECT_EQ(r.status, cli::BadUsage) << target;
+            EXPECT_NE(r.err.find("is not a regular file; only a regular file is replaced"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(file("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("link-to-pipe")));
+    EXPECT_TRUE(std::filesystem::is_directory(file("folder.xlsx")));
+    EXPECT_TRUE(isCharacterDevice(device));
+    EXPECT_FALSE(QDir(documents()).exists());
+}
+
+// A link names the file to replace: the file it points to is replaced, the
+// link stays.
+TEST_F(Converter, AnOutputLinkReplacesTheFileItNames)
+{
+    const std::string input =
+        plan("a.xml", {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    writeFile(file("real.xlsx"), "old");
+    std::filesystem::create_symlink("real.xlsx", file("link.xlsx"));
+    const Result r = convert({"-o", file("link.xlsx"), "--overwrite", input});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(file("link.xlsx")));
+    EXPECT_EQ(contents(file("real.xlsx")).substr(0, 2), "PK");
+    EXPECT_EQ(r.out, std::filesystem::canonical(file("real.xlsx")).string() + "\n");
+    EXPECT_EQ(m_temp.listing(), "a.xml link.xlsx real.xlsx ");
+}
+
+// A regular file of the system that is shorter than its size says (a kernel
+// file); it stands for a file cut short while it is read.
+TEST_F(Converter, AFileCutShortWhileReadIsDamagedOrChanged)
+{
+    for (const char* candidate : {"/sys/devices/system/cpu/online", "/sys/kernel/uevent_seqnum",
+                                  "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        struct stat st;
+        if (::stat(candidate, &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<std::size_t>(st.st_size) <= contents(candidate).size())
+            continue;
+        const Result r = convert({"--tsv", candidate});
+        EXPECT_EQ(r.status, cli::SomeNotImported);
+        EXPECT_NE(r.err.find(std::string(candidate) + ": damaged or changed while being read"),
+                  std::string::npos)
+            << r.err;
+        return;
+    }
+    GTEST_SKIP() << "no file here reads shorter than its size";
+}
+
+// Reading a large Project XML file with too little memory says so; the file
+// is not called damaged.
+TEST_F(Converter, RunningOutOfMemoryIsNotADamagedFile)
+{
+    {
+        std::ofstream out(fsPath(file("big.xml")), std::ios::binary);
+        out << "<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
+               "<Tasks>";
+        for (int id = 1; id <= 200000; ++id)
+            out << "<Task><UID>" << id << "</UID><ID>" << id
+                << "</ID><Name>Task</Name><Duration>PT8H0M0S</Duration><Start>"
+                   "2024-01-15T08:00:00</Start><Finish>2024-01-15T17:00:00</Finish></Task>";
+        out << "</Tasks></Project>\n";
+    }
+    const auto size = std::filesystem::file_size(file("big.xml"));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Room for the file and a little more, not for its nodes.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + size + size / 2;
+        const rlimit room{limit, limit};
+        ::setrlimit(RLIMIT_AS, &room);
+        const schedule::ReadResult r = schedule::readScheduleFile(file("big.xml"));
+        const std::string said = r.ok() ? "read" : r.error.description;
+        (void)!::write(fds[1], said.data(), said.size());
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(said, "out of memory");
+}
+#endif
 
 #ifndef _WIN32
 // POSIX only (a shell and HOME); scripts/windows checks the Windows program's statuses.
@@ -507,5 +831,39 @@ TEST(ConverterProgram, ADecimalCommaLocaleChangesNeitherRowsNorWorkbook)
     const auto plain = test::dumpXlsx(*python, temp.file("c.xlsx"));
     ASSERT_TRUE(plain);
     EXPECT_EQ(test::dumpXlsx(*python, temp.file("de.xlsx")), plain);
+}
+#endif
+
+#ifndef _WIN32
+// The built program's statuses where its output cannot go where it is told
+// (POSIX only: /dev/full and a shell's redirection).
+TEST(ConverterProgram, AFullStandardOutputFailsAndADeviceIsNeverReplaced)
+{
+    if (!isCharacterDevice("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    TempFolder temp;
+    writePlan(temp.file("a.xml"), {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
+    const std::string env = "HOME=" + test::quoteArg(temp.path()) +
+                            " XDG_CONFIG_HOME=" + test::quoteArg(temp.file("config")) + " ";
+    const std::string program = test::quoteArg(TASKGRID_CONVERT_BINARY);
+    const std::string errors = temp.file("errors.txt");
+    const auto status = [&](const std::string& args, const std::string& out) {
+        const int raw = std::system(
+            (env + program + " " + args + " >" + out + " 2>" + test::quoteArg(errors)).c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const std::string input = test::quoteArg(temp.file("a.xml"));
+    for (const char* mode : {"--tsv ", "--csv ", ""}) {
+        EXPECT_EQ(status(mode + input, "/dev/full"), 1) << mode;
+        EXPECT_NE(contents(errors).find("taskgrid-convert: cannot write to standard output"),
+                  std::string::npos)
+            << contents(errors);
+    }
+    const std::string device = deviceToAimAt(temp, "full", 7);
+    ASSERT_FALSE(device.empty());
+    EXPECT_EQ(status("-o " + test::quoteArg(device) + " --overwrite " + input, "/dev/null"), 2);
+    EXPECT_NE(contents(errors).find("is not a regular file"), std::string::npos)
+        << contents(errors);
+    EXPECT_TRUE(isCharacterDevice(device));
 }
 #endif

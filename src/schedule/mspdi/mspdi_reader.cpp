@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 namespace taskgrid::schedule {
@@ -137,10 +138,11 @@ std::optional<double> parseXsdDuration(std::string_view text)
 }
 
 // All text of an element: writers may split it into several text and CDATA
-// sections, which the parser keeps as separate nodes.
+// sections, which the parser keeps as separate nodes. The first text is the
+// element's own value (see kParseOptions).
 std::string textOf(const pugi::xml_node& element)
 {
-    std::string text;
+    std::string text = element.type() == pugi::node_element ? element.value() : "";
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             text += c.value();
@@ -258,8 +260,12 @@ void useCachedPages()
     });
 }
 
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+// parse_embed_pcdata keeps an element's first text as its value instead of a
+// node of its own: nearly every element of a task holds just one text, so
+// this halves the nodes, which take most of the memory of a large file.
+// child_value() and textOf() read it either way.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
 {
@@ -393,6 +399,23 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
 
 } // namespace
 
+namespace {
+
+// The parser's answer as the reader gives it: running out of memory is said
+// as such, since the file itself may be fine.
+ReadResult readParsed(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
+{
+    if (parsed.status == pugi::status_out_of_memory)
+        return ReadResult::failure("out of memory");
+    try {
+        return readDocument(doc, parsed);
+    } catch (const std::bad_alloc&) {
+        return ReadResult::failure("out of memory");
+    }
+}
+
+} // namespace
+
 ReadResult readMspdi(std::span<const std::byte> data)
 {
     if (!mayBeXml(data))
@@ -400,7 +423,7 @@ ReadResult readMspdi(std::span<const std::byte> data)
     useCachedPages();
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), kParseOptions);
-    return readDocument(doc, parsed);
+    return readParsed(doc, parsed);
 }
 
 ReadResult readMspdiInPlace(std::span<std::byte> data)
@@ -409,9 +432,11 @@ ReadResult readMspdiInPlace(std::span<std::byte> data)
         return ReadResult::failure("not a schedule file");
     useCachedPages();
     pugi::xml_document doc;
+    // In the caller's buffer: names and texts stay where they are, and the
+    // document adds only its nodes (no copy of the file).
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(data.data(), data.size(), kParseOptions);
-    return readDocument(doc, parsed);
+    return readParsed(doc, parsed);
 }
 
 } // namespace taskgrid::schedule
