@@ -153,7 +153,7 @@ TEST_P(Corpus, RowsMatchExpected)
     {
         const char* folder;
         std::span<const Field> fields;
-    } forms[] = {{"expected", kFourFields}, {"expected-fields", kAllFields}};
+    } forms[] = {{"expected", kFourFields}, {"expected-fields", kElevenFields}};
     for (const auto& form : forms) {
         SCOPED_TRACE(form.folder);
         const std::string expected = readText(kCorpus / form.folder / (f.path + ".tsv"));
