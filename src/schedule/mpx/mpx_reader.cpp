@@ -254,17 +254,24 @@ void findLanguage(Reading& in)
 // "£1,234.50", "1.234,50 €", "(£5.00)": the amount without the symbol.
 std::optional<double> parseMoney(std::string_view text, const Reading& in)
 {
-    std::string plain(trimmed(text));
-    const std::string& symbol = in.properties.currency.symbol;
-    if (!symbol.empty()) {
-        for (std::size_t at = plain.find(symbol); at != std::string::npos; at = plain.find(symbol))
-            plain.erase(at, symbol.size());
-    }
-    std::string_view number = trimmed(plain);
+    std::string_view number = trimmed(text);
     bool negative = false;
     if (number.size() >= 2 && number.front() == '(' && number.back() == ')') {
         negative = true;
         number = trimmed(number.substr(1, number.size() - 2));
+    }
+    std::string withoutSymbol;
+    if (const std::string& symbol = in.properties.currency.symbol; !symbol.empty()) {
+        if (number.starts_with(symbol)) {
+            number = trimmed(number.substr(symbol.size()));
+        } else if (number.ends_with(symbol)) {
+            number = trimmed(number.substr(0, number.size() - symbol.size()));
+        } else if (number.find(symbol) != std::string_view::npos) {
+            // "-£5.00": the symbol after the sign.
+            withoutSymbol = number;
+            withoutSymbol.erase(withoutSymbol.find(symbol), symbol.size());
+            number = trimmed(withoutSymbol);
+        }
     }
     const auto v = parseNumber(number, in.settings);
     if (!v)
@@ -589,10 +596,10 @@ void placeMissingTimes(Reading& in)
 // In ID order when every task has an ID; else in the order of the file.
 void orderTasks(std::vector<Row>& rows, bool allHaveIds)
 {
-    if (allHaveIds) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const Row& a, const Row& b) { return *a.id < *b.id; });
-    }
+    const auto byId = [](const Row& a, const Row& b) { return *a.id < *b.id; };
+    // Project writes them in order: then nothing is moved.
+    if (allHaveIds && !std::is_sorted(rows.begin(), rows.end(), byId))
+        std::stable_sort(rows.begin(), rows.end(), byId);
 }
 
 } // namespace

@@ -754,10 +754,9 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
         }
     }
     // Project writes tasks in ID order; files from elsewhere may not.
-    if (allHaveIds) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const Row& a, const Row& b) { return *a.id < *b.id; });
-    }
+    const auto byId = [](const Row& a, const Row& b) { return *a.id < *b.id; };
+    if (allHaveIds && !std::is_sorted(rows.begin(), rows.end(), byId))
+        std::stable_sort(rows.begin(), rows.end(), byId);
     s.tasks.reserve(rows.size());
     for (Row& r : rows)
         s.tasks.push_back(std::move(r.task));
