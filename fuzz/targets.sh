@@ -2,7 +2,7 @@
 # Sourced by fuzz/run and fuzz/check: the fuzz targets and their seeds.
 
 # shellcheck disable=SC2034 # used by the scripts that source this file
-taskgrid_fuzz_targets=(compound mspdi mpx rows)
+taskgrid_fuzz_targets=(compound mspdi mpx rows rtf)
 
 # The committed seed folders of TARGET, one a line. BINARY is the folder that
 # fuzz_seeds wrote its small binary Project files into.
@@ -11,6 +11,7 @@ taskgrid_fuzz_seeds() {
     case "$target" in
         compound) printf '%s\n' "$binary" ;;
         mspdi | mpx) printf '%s\n' "fuzz/seeds/$target" data/program/Samples ;;
+        rtf) printf '%s\n' fuzz/seeds/rtf ;;
         rows) printf '%s\n' "$binary" fuzz/seeds/mspdi fuzz/seeds/mpx data/program/Samples ;;
         *) echo "unknown fuzz target: $target" >&2; return 2 ;;
     esac
@@ -22,6 +23,7 @@ taskgrid_fuzz_corpus_pattern() {
         compound) printf '%s\n' '*.mp[pt]' ;;
         mspdi) printf '%s\n' '*.xml' ;;
         mpx) printf '%s\n' '*.mpx' ;;
+        rtf) ;;
         rows) printf '%s\n' '*' ;;
     esac
 }
