@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -226,4 +228,45 @@ TEST(OpenFileResult, NameFiltersForTheQtDialog)
         QStringList({"MS Project Files (*.mpp)", "All Project Files (*.mpp *.mpt *.xml *.mpx)"}));
     EXPECT_EQ(app::openFileNameFilters("Plans|*.mpp;*.xml|All|*.*"),
               QStringList({"Plans (*.mpp *.xml)", "All (*.*)"}));
+}
+
+// A short text under a long title: the title bar still has room for the title
+// beside its buttons, where a box as wide as its text cut it to "...".
+TEST(QtDialogs, ABoxIsWideEnoughForItsTitle)
+{
+    app::QtDialogs dialogs;
+    const QString title = QStringLiteral("Taskgrid - Microsoft Project to Excel");
+    answerNextDialog(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<app::MessageDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            // The window's icon and three buttons take about 100 pixels more.
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(title) + 100);
+        },
+        QStringLiteral("OK"));
+    dialogs.messageBox(QStringLiteral("No files added."), app::OkOnly, title);
+}
+
+// A reason longer than the box is wide wraps within the details: it is read
+// whole, with no sideways scrolling.
+TEST(QtDialogs, LongDetailsWrap)
+{
+    app::QtDialogs dialogs;
+    const QString reason =
+        QStringLiteral("/home/user/plans/") + QString(60, QLatin1Char('x')) +
+        QStringLiteral(".mpp: ") +
+        QStringLiteral("the file is damaged or is no Project file at all; ").repeated(4);
+    answerNextDialog(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<app::MessageDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            box->findChild<QPushButton*>(QStringLiteral("detailsButton"))->click();
+            auto* area = box->findChild<QPlainTextEdit*>(QStringLiteral("messageDetails"));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GT(area->document()->firstBlock().layout()->lineCount(), 1);
+        },
+        QStringLiteral("OK"));
+    dialogs.messageBox(QStringLiteral("Done."), app::OkOnly, QString(), reason);
 }

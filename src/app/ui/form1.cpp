@@ -12,6 +12,7 @@
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
+#include "focusframe.h"
 #include "imagebutton.h"
 #include "listgestures.h"
 #include "listview1.h"
@@ -110,7 +111,7 @@ void Form1::buildControls()
     auto makeButton = [&](int number, const QString& caption, const QRect& geometry,
                           QPushButton* button = nullptr) {
         if (!button)
-            button = new QPushButton(this);
+            button = new FocusFramedButton(this);
         button->setText(caption);
         button->setObjectName(QStringLiteral("PushButton%1").arg(number));
         button->setGeometry(geometry);
@@ -134,7 +135,7 @@ void Form1::buildControls()
     m_frame->installEventFilter(this);
 
     auto makeOption = [&](const QString& name, const QString& caption, const QRect& geometry) {
-        auto* option = new QRadioButton(caption, m_frame);
+        auto* option = new FocusFramedOption(caption, m_frame);
         option->setObjectName(name);
         option->setGeometry(geometry);
         option->setFont(arialBold(9));
