@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace taskgrid;
 using taskgrid::test::WindowTest;
 
@@ -168,4 +170,33 @@ TEST_F(WindowTest, EveryControlHasTheDesignsFont)
         check(control, 9);
     for (auto* button : w.findChildren<QPushButton*>())
         check(button, 11.25);
+
+    // With Arial, or a font of its metrics, the captions are as wide on every
+    // platform as on Linux, where the design's layout fits them (pixels at
+    // 96 dpi).
+    const QFontInfo face(w.findChild<QRadioButton*>(QStringLiteral("Option3"))->font());
+    if (face.family() != QLatin1String("Arial") &&
+        face.family() != QLatin1String("Liberation Sans"))
+        GTEST_SKIP() << "no font of Arial's metrics: " << face.family().toStdString();
+    if (w.logicalDpiX() != 96)
+        GTEST_SKIP() << "the screen is not at 96 dpi";
+    const struct
+    {
+        const char* name;
+        int width;
+    } captions[] = {
+        {"Frame1", 86},       {"Option3", 320},     {"Option4", 196},
+        {"PushButton1", 132}, {"PushButton2", 201}, {"PushButton4", 213},
+        {"PushButton6", 68},  {"PushButton7", 197}, {"PushButton8", 32},
+    };
+    for (const auto& c : captions) {
+        auto* control = w.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(control, nullptr) << c.name;
+        const QString text =
+            control->property(qobject_cast<QGroupBox*>(control) ? "title" : "text").toString();
+        const int width = control->fontMetrics().horizontalAdvance(text);
+        // Font engines round glyph advances their own way; a regular face in
+        // place of the bold one is some 8 % narrower.
+        EXPECT_NEAR(width, c.width, std::max(2.0, c.width * 0.03)) << c.name;
+    }
 }
