@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,10 +155,11 @@ TEST_F(WindowTest, EveryControlHasTheDesignsFont)
     app::Form1& w = window();
     w.Form_Load();
     w.show();
-    QList<QWidget*> small = {&w.list(), w.findChild<QGroupBox*>(QStringLiteral("Frame1"))};
+    QList<QWidget*> small = {&w.list(), w.list().header(),
+                             w.findChild<QGroupBox*>(QStringLiteral("Frame1"))};
     for (auto* option : w.findChildren<QRadioButton*>())
         small.append(option);
-    ASSERT_EQ(small.size(), 4);
+    ASSERT_EQ(small.size(), 5);
     auto check = [](QWidget* control, double points) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_EQ(control->font().family(), QStringLiteral("Arial"));

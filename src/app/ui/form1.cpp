@@ -24,6 +24,7 @@
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +171,8 @@ void Form1::buildControls()
     m_list = new ListView1(this);
     m_list->setGeometry(twipsRect(120, 630, 6840, 2535));
     m_list->setFont(arialBold(9));
+    // Some platforms give the header a class font of its own.
+    m_list->header()->setFont(arialBold(9));
     m_list->setToolTip(kListHint);
 
     makeButton(1, QStringLiteral("Add Project File(s)"), twipsRect(120, 3250, 3840, 405));
