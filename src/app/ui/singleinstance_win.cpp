@@ -1,7 +1,6 @@
 #include "singleinstance.h"
 
 #include <QCryptographicHash>
-#include <QPointer>
 
 #include <atomic>
 #include <optional>
@@ -114,7 +113,9 @@ public:
     Platform(InstanceChannel& channel, const QString& name, HANDLE first)
         : m_pipe(name.toStdWString())
     {
-        QPointer<InstanceChannel> target(&channel);
+        // The channel outlives the thread: it joins the thread as it goes,
+        // and what was posted to it and not yet delivered goes with it.
+        InstanceChannel* target = &channel;
         m_thread = std::thread([this, first, target] { serve(first, target); });
     }
 
@@ -130,7 +131,7 @@ public:
     }
 
 private:
-    void serve(HANDLE current, QPointer<InstanceChannel> target)
+    void serve(HANDLE current, InstanceChannel* target)
     {
         while (!m_stop && current != INVALID_HANDLE_VALUE) {
             const bool connected =
@@ -148,7 +149,7 @@ private:
             CloseHandle(current);
     }
 
-    static void serveOne(HANDLE pipe, const QPointer<InstanceChannel>& target)
+    static void serveOne(HANDLE pipe, InstanceChannel* target)
     {
         QByteArray buffer;
         char chunk[4096];
@@ -168,12 +169,7 @@ private:
         WriteFile(pipe, &kTaken, 1, &written, nullptr);
         FlushFileBuffers(pipe);
         QMetaObject::invokeMethod(
-            target.data(),
-            [target, paths = *paths] {
-                if (target)
-                    target->received(paths);
-            },
-            Qt::QueuedConnection);
+            target, [target, paths = *paths] { target->received(paths); }, Qt::QueuedConnection);
     }
 
     std::wstring m_pipe;
