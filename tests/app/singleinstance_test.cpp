@@ -181,6 +181,27 @@ TEST(InstanceChannel, TakesOverWhatACrashedWindowLeftBehind)
     EXPECT_EQ(channel.handOverOrListen({}), InstanceChannel::Role::Listening);
     EXPECT_EQ(handOverFromAnotherStart(name, {}), InstanceChannel::Role::HandedOver);
 }
+
+// The socket goes where only its user can reach it: the runtime folder when
+// that is private, else a private folder of the user's own.
+TEST(InstanceChannelName, OnlyInAFolderOfTheUsersOwn)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_TRUE(app::instanceChannelName().startsWith(runtime.path() + QLatin1Char('/')));
+
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+    const QString name = app::instanceChannelName();
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(name.startsWith(runtime.path()));
+    const QFileInfo folder(QFileInfo(name).path());
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+              QFile::Permissions());
+}
 #endif
 
 // The window program itself, started as a desktop or a terminal starts it.

@@ -51,7 +51,8 @@ private:
     bool m_receiverReady = false;
 };
 
-// The channel's name for this user and session.
+// The channel's name for this user and session; empty when there is no
+// private place for it (each start then shows a window of its own).
 QString instanceChannelName();
 
 // The message of a hand-over: a tag, the length and the paths (UTF-16, each

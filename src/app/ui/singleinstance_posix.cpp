@@ -2,11 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taskgrid::app {
@@ -44,8 +45,9 @@ class InstanceChannel::Platform : public QObject
 public:
     explicit Platform(InstanceChannel& channel) : m_channel(channel)
     {
-        // Only this user may connect.
-        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        // No socket options: with them Qt renames its socket over the name,
+        // replacing a running window's instead of failing. Only this user
+        // can reach the folder the socket is in.
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* socket = m_server.nextPendingConnection())
                 take(socket);
@@ -88,6 +90,8 @@ InstanceChannel::~InstanceChannel() = default;
 
 InstanceChannel::Role InstanceChannel::handOverOrListen(const QStringList& paths)
 {
+    if (m_name.isEmpty())
+        return Role::Alone;
     switch (handOver(m_name, paths)) {
     case Answer::Taken:
         return Role::HandedOver;
@@ -121,13 +125,33 @@ InstanceChannel::Role InstanceChannel::handOverOrListen(const QStringList& paths
     return Role::Alone;
 }
 
+namespace {
+
+// A folder only this user can enter: the runtime folder, else one of the
+// user's own in the temporary folder. Empty when there is none to trust.
+QString privateFolder()
+{
+    const auto isPrivate = [](const QString& path) {
+        struct stat info;
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+               info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    };
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivate(runtime))
+        return runtime;
+    const QString own = QDir::tempPath() + QStringLiteral("/taskgrid-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), S_IRWXU);
+    return isPrivate(own) ? own : QString();
+}
+
+} // namespace
+
 QString instanceChannelName()
 {
-    // The socket lies in the user's own runtime folder where there is one;
-    // the name holds the user and the session either way.
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
+    // The name holds the user (by the folder) and the session.
+    const QString folder = privateFolder();
+    if (folder.isEmpty())
+        return {};
     const QByteArray session =
         qgetenv("XDG_SESSION_ID") + '|' + qgetenv("WAYLAND_DISPLAY") + '|' + qgetenv("DISPLAY");
     const QByteArray key =
