@@ -23,7 +23,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_UNICON "${STAGE}\taskgrid.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\taskgrid.exe"
 !insertmacro MUI_PAGE_DIRECTORY
-; The description goes below the list, so the list has the page's full width.
+; The description goes below the list, which leaves the list room for its names.
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_COMPONENTSPAGE_TEXT_DESCRIPTION_INFO \
     "Taskgrid itself is always installed. Point at a component to see what it does."
