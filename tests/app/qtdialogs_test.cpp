@@ -1,6 +1,7 @@
 #include "app/commands/addfiles.h"
 #include "app/ui/apptitle.h"
 #include "app/ui/messagedialog.h"
+#include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
 #include "shell/failure.h"
 #include "support/nativepath.h"
@@ -14,10 +15,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -270,3 +273,31 @@ TEST(QtDialogs, LongDetailsWrap)
         QStringLiteral("OK"));
     dialogs.messageBox(QStringLiteral("Done."), app::OkOnly, QString(), reason);
 }
+
+#if !defined(_WIN32) && !defined(__APPLE__)
+// With no program for folders, xdg-open would start and give up unseen: the
+// desktop says it could not open the folder, so the caller can say so.
+TEST(QtDesktop, AFolderNoProgramShowsIsNotOpened)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+    // xdg-mime as it answers with and without a program for folders.
+    const auto answer = [&](const QByteArray& output) {
+        QFile query(tools.filePath(QStringLiteral("xdg-mime")));
+        query.remove();
+        ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+        query.write("#!/bin/sh\nprintf '" + output + "'\n");
+        query.close();
+        query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    answer("");
+    EXPECT_FALSE(app::desktopShowsFolders());
+    app::QtDesktop desktop;
+    EXPECT_FALSE(desktop.openUrl(QUrl::fromLocalFile(tools.path())));
+    answer("org.gnome.Nautilus.desktop\\n");
+    EXPECT_TRUE(app::desktopShowsFolders());
+    qputenv("PATH", path);
+}
+#endif
