@@ -1,6 +1,6 @@
 # The Debian package: `cmake --build BUILD --target package` (or scripts/package)
 # writes taskgrid_VERSION_ARCH.deb from the install rules. Its dependencies are
-# read from the binaries by dpkg-shlibdeps, never listed by hand.
+# read from the binaries by dpkg-shlibdeps; only what no binary links is listed by hand.
 
 # The package, the metainfo and the changelog must all name the version of
 # project(): a new version needs a release entry and a changelog entry.
@@ -32,6 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://taskgrid.app)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Besides those: the window is laid out for Arial; a font of the same metrics
+# keeps its captions whole where Arial itself is not installed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 # The workbook is handed to the desktop's .xlsx program through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -23,6 +23,10 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_UNICON "${STAGE}\taskgrid.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\taskgrid.exe"
 !insertmacro MUI_PAGE_DIRECTORY
+; The description goes below the list, which leaves the list room for its names.
+!define MUI_COMPONENTSPAGE_SMALLDESC
+!define MUI_COMPONENTSPAGE_TEXT_DESCRIPTION_INFO \
+    "Taskgrid itself is always installed. Point at a component to see what it does."
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -49,7 +53,7 @@ SectionEnd
 
 ; Offered, not chosen by default: Taskgrid is added to "Open with" for the
 ; schedule file types, without taking them from another program.
-Section /o "Open .mpp, .mpt and .mpx files with Taskgrid" SecAssociate
+Section /o "Open with: .mpp, .mpt, .mpx files" SecAssociate
     WriteRegStr HKCU "Software\Classes\${PROGID}" "" "Project schedule file"
     WriteRegStr HKCU "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\taskgrid.exe,0"
     WriteRegStr HKCU "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\taskgrid.exe" "%1"'
@@ -58,6 +62,13 @@ Section /o "Open .mpp, .mpt and .mpx files with Taskgrid" SecAssociate
     WriteRegStr HKCU "Software\Classes\.mpx\OpenWithProgids" "${PROGID}" ""
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Associations" "1"
 SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} \
+        "The Taskgrid window and taskgrid-convert, with a Start menu entry."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecAssociate} \
+        "Adds Taskgrid to Open with for .mpp, .mpt and .mpx files. The program that opens them now stays their default."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Everything the installer made goes, the program's settings too. Only the
 ; installed files are deleted, never the folder wholesale: it may have been

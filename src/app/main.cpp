@@ -2,6 +2,7 @@
 #include "app/ui/form1.h"
 #include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
+#include "app/ui/singleinstance.h"
 #include "schedule/timezone.h"
 #include "shell/settings.h"
 
@@ -52,6 +53,12 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // One window per user and session: a running one takes the paths (none:
+    // it just comes to the front) and this start ends.
+    taskgrid::app::InstanceChannel channel(taskgrid::app::instanceChannelName());
+    if (channel.handOverOrListen(line.paths) == taskgrid::app::InstanceChannel::Role::HandedOver)
+        return 0;
+
     taskgrid::app::QtDialogs dialogs;
     taskgrid::app::Settings settings;
     taskgrid::app::QtDesktop desktop;
@@ -63,5 +70,7 @@ int main(int argc, char* argv[])
     window.show();
     // Files named on the command line come after the start-up, as a drop.
     taskgrid::app::queueCommandLinePaths(window, line.paths);
+    // Later starts' paths, and those that came during the start-up, after these.
+    taskgrid::app::receiveHandOvers(channel, window);
     return app.exec();
 }

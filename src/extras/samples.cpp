@@ -106,8 +106,14 @@ void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Setting
         return;
     // Some desktops answer a missing folder with an error box of their own.
     const QString folder = samplesFolder();
-    if (QFileInfo(folder).isDir())
-        desktop.openUrl(QUrl::fromLocalFile(folder));
+    if (!QFileInfo(folder).isDir())
+        return;
+    // Without a file manager nothing would show at all: say where they are.
+    if (!desktop.openUrl(QUrl::fromLocalFile(folder)))
+        dialogs.messageBox(QStringLiteral("The sample files are in %1, but no program could be "
+                                          "started to show that folder.")
+                               .arg(QDir::toNativeSeparators(folder)),
+                           app::OkOnly);
 }
 
 } // namespace taskgrid::extras

@@ -1,6 +1,7 @@
 #include "app/commands/addfiles.h"
 #include "app/ui/apptitle.h"
 #include "app/ui/messagedialog.h"
+#include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
 #include "shell/failure.h"
 #include "support/nativepath.h"
@@ -14,8 +15,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -227,3 +232,72 @@ TEST(OpenFileResult, NameFiltersForTheQtDialog)
     EXPECT_EQ(app::openFileNameFilters("Plans|*.mpp;*.xml|All|*.*"),
               QStringList({"Plans (*.mpp *.xml)", "All (*.*)"}));
 }
+
+// A short text under a long title: the title bar still has room for the title
+// beside its buttons, where a box as wide as its text cut it to "...".
+TEST(QtDialogs, ABoxIsWideEnoughForItsTitle)
+{
+    app::QtDialogs dialogs;
+    const QString title = QStringLiteral("Taskgrid - Microsoft Project to Excel");
+    answerNextDialog(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<app::MessageDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            // The window's icon and three buttons take about 100 pixels more.
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(title) + 100);
+        },
+        QStringLiteral("OK"));
+    dialogs.messageBox(QStringLiteral("No files added."), app::OkOnly, title);
+}
+
+// A reason longer than the box is wide wraps within the details: it is read
+// whole, with no sideways scrolling.
+TEST(QtDialogs, LongDetailsWrap)
+{
+    app::QtDialogs dialogs;
+    const QString reason =
+        QStringLiteral("/home/user/plans/") + QString(60, QLatin1Char('x')) +
+        QStringLiteral(".mpp: ") +
+        QStringLiteral("the file is damaged or is no Project file at all; ").repeated(4);
+    answerNextDialog(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<app::MessageDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            box->findChild<QPushButton*>(QStringLiteral("detailsButton"))->click();
+            auto* area = box->findChild<QPlainTextEdit*>(QStringLiteral("messageDetails"));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GT(area->document()->firstBlock().layout()->lineCount(), 1);
+        },
+        QStringLiteral("OK"));
+    dialogs.messageBox(QStringLiteral("Done."), app::OkOnly, QString(), reason);
+}
+
+#if !defined(_WIN32) && !defined(__APPLE__)
+// With no program for folders, xdg-open would start and give up unseen: the
+// desktop says it could not open the folder, so the caller can say so.
+TEST(QtDesktop, AFolderNoProgramShowsIsNotOpened)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+    // xdg-mime as it answers with and without a program for folders.
+    const auto answer = [&](const QByteArray& output) {
+        QFile query(tools.filePath(QStringLiteral("xdg-mime")));
+        query.remove();
+        ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+        query.write("#!/bin/sh\nprintf '" + output + "'\n");
+        query.close();
+        query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    answer("");
+    EXPECT_FALSE(app::desktopShowsFolders());
+    app::QtDesktop desktop;
+    EXPECT_FALSE(desktop.openUrl(QUrl::fromLocalFile(tools.path())));
+    answer("org.gnome.Nautilus.desktop\\n");
+    EXPECT_TRUE(app::desktopShowsFolders());
+    qputenv("PATH", path);
+}
+#endif

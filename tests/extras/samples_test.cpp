@@ -200,6 +200,23 @@ TEST_F(SampleFiles, YesOpensTheSamplesFolder)
     EXPECT_EQ(dialogs.messages().size(), 2u);
 }
 
+// Where no file manager is installed nothing would show: a message says where
+// the samples are.
+TEST_F(SampleFiles, AFolderThatCannotBeShownIsSaidPlainly)
+{
+    addSample(QStringLiteral("house.xml"));
+    RecordSampleFiles(settings);
+    desktop.result = false;
+    clickLoad(app::AnswerYes);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    const auto messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], QStringLiteral("The sample files are in %1, but no program could be "
+                                          "started to show that folder.")
+                               .arg(samples));
+    EXPECT_EQ(list.count(), 1);
+}
+
 TEST_F(SampleFiles, FailureIsReportedAndKeepsWhatWasAdded)
 {
     addSample(QStringLiteral("house.xml"));

@@ -26,6 +26,9 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libgsf-1-114 l
     sed 's/, /\n/g' <<<"$depends" | grep -q "^${lib}[^ ]* (>= " ||
         fail "Depends lacks a versioned $lib: $depends"
 done
+# Not a library: the font of Arial's metrics that the window's captions fit.
+sed 's/, /\n/g' <<<"$depends" | grep -qx 'fonts-liberation2 | fonts-liberation' ||
+    fail "Depends lacks the font: $depends"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$work/files"
 grep -v -e '^/usr/' -e '^/$' "$work/files" && fail "files outside /usr"
@@ -68,7 +71,7 @@ XDG_DATA_DIRS="$share:/usr/share" PKGSYSTEM_ENABLE_FSYNC=0 update-mime-database 
     { cat "$work/mime.log" >&2; fail "update-mime-database"; }
 [ -s "$work/mime.log" ] && { cat "$work/mime.log" >&2; fail "update-mime-database complained"; }
 for line in '50:application/vnd.ms-project:*.mpp' '50:application/vnd.ms-project:*.mpt' \
-    '50:application/x-mpx:*.mpx'; do
+    '50:application/x-mpx:*.mpx' '10:application/x-ms-project+xml:*.xml'; do
     grep -qxF "$line" "$share/mime/globs2" || fail "no glob $line"
 done
 grep -qxF 'http://schemas.microsoft.com/project Project application/x-ms-project+xml' \

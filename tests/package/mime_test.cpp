@@ -1,12 +1,14 @@
 // The schedule file types as a desktop sees them once the package is in:
 // shared-mime-info's own types and ours compiled into one database, read by
-// Qt's MIME database.
+// Qt's MIME database and by GLib's detection (`gio info`, what GNOME's file
+// manager and `xdg-mime query filetype` go by).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,27 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(s_data->path() + "/none"));
     }
     static void TearDownTestSuite() { s_data.reset(); }
+
+    // The type GLib's detection gives the file; empty when gio cannot tell.
+    static QString glibType(const QString& path)
+    {
+        QProcess gio;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), s_data->path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), s_data->path() + QStringLiteral("/none"));
+        gio.setProcessEnvironment(env);
+        gio.start(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
+                                          QStringLiteral("standard::content-type"), path});
+        if (!gio.waitForFinished(30000) || gio.exitCode() != 0)
+            return {};
+        const QByteArray key = "standard::content-type: ";
+        for (const QByteArray& line : gio.readAllStandardOutput().split('\n')) {
+            const qsizetype at = line.indexOf(key);
+            if (at >= 0)
+                return QString::fromUtf8(line.mid(at + key.size()).trimmed());
+        }
+        return {};
+    }
 
     void SetUp() override
     {
@@ -113,12 +136,51 @@ TEST_F(MimeTypes, ScheduleFilesByNameAndRenamed)
         QFile::remove(path);
     }
 
-    // Qt goes by the name alone for *.xml; the content names the kind.
+    // *.xml has two types by name, so the content decides, to Qt as to GLib.
     const QString xml = write(QStringLiteral("plan.xml"), kProjectXml);
     const QMimeType type = m_db.mimeTypeForFile(xml, QMimeDatabase::MatchContent);
     EXPECT_EQ(type.name(), QLatin1String("application/x-ms-project+xml"));
     EXPECT_TRUE(type.inherits(QStringLiteral("application/xml")));
     EXPECT_TRUE(m_db.mimeTypeForFile(xml).inherits(QStringLiteral("application/xml")));
+}
+
+// GLib looks inside a file only when its name leaves a choice: a Project XML
+// file named *.xml is a Project file to it, any other *.xml file stays XML.
+TEST_F(MimeTypes, GLibDetection)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    const char* xml = "application/xml";
+    const char* projectXml = "application/x-ms-project+xml";
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        const char* glib;
+        const char* qt; // Qt's default match
+    } cases[] = {
+        {"plan.mpp", compoundFile(true), "application/vnd.ms-project",
+         "application/vnd.ms-project"},
+        {"template.mpt", compoundFile(true), "application/vnd.ms-project",
+         "application/vnd.ms-project"},
+        {"plan.xml", kProjectXml, projectXml, projectXml},
+        {"PLAN.XML", kProjectXml, projectXml, projectXml},
+        {"renamed", kProjectXml, projectXml, projectXml},
+        {"plan.mpx", kMpx, "application/x-mpx", "application/x-mpx"},
+        {"notes.xml", "<?xml version=\"1.0\"?>\n<notes><note>Project</note></notes>\n", xml, xml},
+        {"headless.xml", "<notes/>\n", xml, xml},
+        // A root named Project in no namespace, or in another one, is not theirs.
+        {"other.xml", "<?xml version=\"1.0\"?>\n<Project><Name>p</Name></Project>\n", xml, xml},
+        {"other2.xml", "<Project xmlns=\"urn:example:plans\"/>\n", xml, xml},
+        {"drawing.xml", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n", "image/svg+xml", xml},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QString::fromLatin1(c.name), c.content);
+        EXPECT_EQ(glibType(path), QLatin1String(c.glib));
+        EXPECT_EQ(m_db.mimeTypeForFile(path).name(), QLatin1String(c.qt));
+        QFile::remove(path);
+    }
 }
 
 TEST_F(MimeTypes, ShippedSamplesAndCorpusFiles)

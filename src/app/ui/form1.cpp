@@ -12,6 +12,7 @@
 #include "convert/conversionrun.h"
 #include "convert/nativeproject.h"
 #include "convert/nativespreadsheet.h"
+#include "focusframe.h"
 #include "imagebutton.h"
 #include "listgestures.h"
 #include "listview1.h"
@@ -23,6 +24,7 @@
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,7 +112,7 @@ void Form1::buildControls()
     auto makeButton = [&](int number, const QString& caption, const QRect& geometry,
                           QPushButton* button = nullptr) {
         if (!button)
-            button = new QPushButton(this);
+            button = new FocusFramedButton(this);
         button->setText(caption);
         button->setObjectName(QStringLiteral("PushButton%1").arg(number));
         button->setGeometry(geometry);
@@ -134,7 +136,7 @@ void Form1::buildControls()
     m_frame->installEventFilter(this);
 
     auto makeOption = [&](const QString& name, const QString& caption, const QRect& geometry) {
-        auto* option = new QRadioButton(caption, m_frame);
+        auto* option = new FocusFramedOption(caption, m_frame);
         option->setObjectName(name);
         option->setGeometry(geometry);
         option->setFont(arialBold(9));
@@ -169,6 +171,8 @@ void Form1::buildControls()
     m_list = new ListView1(this);
     m_list->setGeometry(twipsRect(120, 630, 6840, 2535));
     m_list->setFont(arialBold(9));
+    // Some platforms give the header a class font of its own.
+    m_list->header()->setFont(arialBold(9));
     m_list->setToolTip(kListHint);
 
     makeButton(1, QStringLiteral("Add Project File(s)"), twipsRect(120, 3250, 3840, 405));

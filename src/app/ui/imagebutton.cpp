@@ -35,6 +35,8 @@ void ImageButton::paintEvent(QPaintEvent*)
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+    painter.end();
+    paintFocusFrame();
 }
 
 QIcon arrowIcon(bool up)

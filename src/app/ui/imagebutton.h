@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QPushButton>
+#include "focusframe.h"
 
 namespace taskgrid::app {
 
 // A push button that shows its image above its caption and wraps the caption
 // to the button's width (the tall Move Up and Move Down buttons).
-class ImageButton : public QPushButton
+class ImageButton : public FocusFramedButton
 {
     Q_OBJECT
 public:
-    using QPushButton::QPushButton;
+    using FocusFramedButton::FocusFramedButton;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
 #include "listview1.h"
 
+#include "focusframe.h"
 #include "shell/failure.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -107,6 +109,28 @@ void ListView1::ensureVisible(int position)
 void ListView1::focus()
 {
     setFocus();
+}
+
+void ListView1::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    drawFocusFrame(painter, viewport()->rect().adjusted(1, 1, -1, -1),
+                   palette().color(QPalette::Text));
+}
+
+void ListView1::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListView1::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 int ListView1::hitTest(const QPoint& point) const

@@ -30,6 +30,12 @@ public:
     // The entry at a point of the viewport, 0 when none.
     int hitTest(const QPoint& point) const;
 
+protected:
+    // The list shows when it has the keyboard, as the buttons do.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     QTreeWidgetItem* itemAt1(int position) const;
 };

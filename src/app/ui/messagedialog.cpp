@@ -23,6 +23,9 @@ constexpr int kWrapWidth = 600;
 // Room for the border and title bar the window manager adds to the box.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
+// What a title bar holds besides the title: the window's icon, its buttons
+// and the margins between them.
+constexpr int kTitleBarControls = 140;
 // Lines the details area shows before it scrolls.
 constexpr int kDetailLines = 8;
 // Lines of text the box always shows, however small the screen.
@@ -64,7 +67,10 @@ MessageDialog::MessageDialog(QWidget* parent) : QDialog(parent)
     m_details = new QPlainTextEdit(this);
     m_details->setObjectName(QStringLiteral("messageDetails"));
     m_details->setReadOnly(true);
-    m_details->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Each reason is read whole: long lines wrap, anywhere in a long name.
+    m_details->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_details->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_details->hide();
 
     m_detailsButton = new QPushButton(kShowDetails, this);
@@ -226,8 +232,13 @@ void MessageDialog::fitToScreen()
     int besides = margins.left() + margins.right() + scrollBar;
     if (!m_iconLabel->isHidden())
         besides += m_iconLabel->sizeHint().width() + layout()->spacing();
-    const int width = std::max(1, std::min({static_cast<int>(std::ceil(probe.idealWidth())),
-                                            kWrapWidth, room.width() - besides}));
+    // Never narrower than its title, which the title bar would cut short.
+    const int titleWidth =
+        fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarControls - besides;
+    const int width = std::max(
+        1, std::min(std::max(std::min(static_cast<int>(std::ceil(probe.idealWidth())), kWrapWidth),
+                             titleWidth),
+                    room.width() - besides));
     probe.setTextWidth(width);
     const int height = static_cast<int>(std::ceil(probe.size().height()));
 

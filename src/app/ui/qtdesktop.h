@@ -11,4 +11,10 @@ public:
     bool openUrl(const QUrl& url) override;
 };
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// Whether the desktop names a program for folders (xdg-mime); true where it
+// cannot tell.
+bool desktopShowsFolders();
+#endif
+
 } // namespace taskgrid::app
