@@ -3,6 +3,8 @@
 
 #include "base/utf8.h"
 
+#include <cmath>
+
 namespace taskgrid::schedule::mpp {
 
 namespace {
@@ -57,6 +59,25 @@ std::optional<unsigned> codeOf(DurationUnit unit)
             return code;
     }
     return std::nullopt;
+}
+
+// "Work is entered in": 1 minutes, 2 hours, 3 days, 4 weeks, 5 months.
+std::optional<DurationUnit> workUnitOf(std::uint16_t code)
+{
+    switch (code) {
+    case 1:
+        return DurationUnit::Minutes;
+    case 2:
+        return DurationUnit::Hours;
+    case 3:
+        return DurationUnit::Days;
+    case 4:
+        return DurationUnit::Weeks;
+    case 5:
+        return DurationUnit::Months;
+    default:
+        return std::nullopt;
+    }
 }
 
 // An ANSI string with a u32 length that counts its terminating NUL.
@@ -169,6 +190,16 @@ std::optional<Duration> duration(std::int32_t tenthsOfMinute, std::uint16_t form
     return d;
 }
 
+Duration workAmount(double thousandthsOfMinute, const ProjectProperties& properties)
+{
+    const auto code = codeOf(properties.defaultWorkUnit);
+    const UnitScale scale = *scaleOf(code ? *code : 5, properties);
+    Duration d;
+    d.unit = scale.unit;
+    d.value = std::isfinite(thousandthsOfMinute) ? thousandthsOfMinute / 1000.0 / scale.minutes : 0;
+    return d;
+}
+
 std::string utf16ToUtf8(Bytes text)
 {
     std::string out;
@@ -223,6 +254,9 @@ ProjectProperties projectProperties(const Props& props)
     if (const Bytes* v = props.find(key::kDefaultDurationUnit); v && v->has(0, 2))
         if (auto s = scaleOf(v->u16(0) & 0x1F, p))
             p.defaultDurationUnit = s->unit;
+    if (const Bytes* v = props.find(key::kDefaultWorkUnit); v && v->has(0, 2))
+        if (auto unit = workUnitOf(v->u16(0)))
+            p.defaultWorkUnit = *unit;
     return p;
 }
 

@@ -32,6 +32,10 @@ std::optional<DateTime> timestamp(Bytes row, std::size_t offset);
 std::optional<Duration> duration(std::int32_t tenthsOfMinute, std::uint16_t format,
                                  const ProjectProperties& properties, bool keepsEstimated);
 
+// Work stored in thousandths of a minute, as an amount in the project's
+// default work unit.
+Duration workAmount(double thousandthsOfMinute, const ProjectProperties& properties);
+
 // UTF-16LE text up to the first aligned zero, as UTF-8.
 std::string utf16ToUtf8(Bytes text);
 

@@ -64,6 +64,20 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
                 m.nameKey = key;
             if (taskField && id == field::kWbs && key != 0)
                 m.wbsKey = key;
+            if (taskField && id == field::kNotes && key != 0)
+                m.notesKey = key;
+            // Dates kept as variable data, mostly where no task has one.
+            if (taskField && key != 0) {
+                const Loc var{kVarBlock, key};
+                if (id == field::kBaselineStart)
+                    m.baselineStart = var;
+                else if (id == field::kBaselineFinish)
+                    m.baselineFinish = var;
+                else if (id == field::kActualStart)
+                    m.actualStart = var;
+                else if (id == field::kActualFinish)
+                    m.actualFinish = var;
+            }
             continue;
         }
         // The block is not stored: offsets restart from a lower value in the next block.
@@ -114,6 +128,24 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
             break;
         case field::kPercentComplete:
             m.percentComplete = loc;
+            break;
+        case field::kWork:
+            m.work = loc;
+            break;
+        case field::kCost:
+            m.cost = loc;
+            break;
+        case field::kActualStart:
+            m.actualStart = loc;
+            break;
+        case field::kActualFinish:
+            m.actualFinish = loc;
+            break;
+        case field::kBaselineStart:
+            m.baselineStart = loc;
+            break;
+        case field::kBaselineFinish:
+            m.baselineFinish = loc;
             break;
         default:
             break;

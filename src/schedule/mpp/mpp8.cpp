@@ -71,6 +71,13 @@ std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted,
 
 constexpr std::uint32_t kWbsType = 104;
 
+std::int64_t int48(Bytes b, std::size_t offset)
+{
+    const std::uint64_t v = b.u32(offset) | (std::uint64_t(b.u16(offset + 4)) << 32);
+    // Sign-extend bit 47.
+    return static_cast<std::int64_t>(v << 16) >> 16;
+}
+
 } // namespace
 
 Schedule readMpp8(const StreamSource& source)
@@ -115,6 +122,14 @@ Schedule readMpp8(const StreamSource& source)
             t.percentComplete = std::min<int>(rec.u16(130), 100);
             t.milestone = (rec.u8(12) & 0x01) != 0;
             t.wbs = extendedText(heap, rec, kWbsType, scratch);
+            t.actualStart = timestamp(rec, 104);
+            t.actualFinish = timestamp(rec, 108);
+            t.baselineStart = timestamp(rec, 112);
+            t.baselineFinish = timestamp(rec, 116);
+            // Work in thousandths of a minute, cost in hundredths of the
+            // currency unit, both 6-byte integers.
+            t.work = workAmount(double(int48(rec, 168)), schedule.properties);
+            t.cost = double(int48(rec, 222)) / 100;
         }
         entries.push_back({t.id, std::move(t)});
     }

@@ -195,7 +195,7 @@ class NameIndex
 {
 public:
     NameIndex(Bytes varMeta, Bytes var2Data, FileFormat format, std::uint16_t nameKey)
-        : m_data(var2Data)
+        : m_data(var2Data), m_key(nameKey)
     {
         const std::uint32_t magic = varMeta.u32(0);
         if (!varMeta.has(0, 24) ||
@@ -233,7 +233,8 @@ public:
         return std::binary_search(m_withData.begin(), m_withData.end(), uid);
     }
 
-    std::string name(std::uint32_t uid) const
+    // The task's value under the key: a u32 length, then the bytes.
+    Bytes value(std::uint32_t uid) const
     {
         auto it = std::lower_bound(m_entries.begin(), m_entries.end(), uid,
                                    [](const Entry& e, std::uint32_t u) { return e.uid < u; });
@@ -242,8 +243,11 @@ public:
         const std::uint32_t length = m_data.u32(it->offset);
         if (!m_data.has(it->offset, 4))
             return {};
-        return utf16ToUtf8(m_data.sub(std::size_t(it->offset) + 4, length));
+        return m_data.sub(std::size_t(it->offset) + 4, length);
     }
+
+    std::uint16_t key() const { return m_key; }
+    std::string name(std::uint32_t uid) const { return utf16ToUtf8(value(uid)); }
 
 private:
     struct Entry
@@ -252,6 +256,7 @@ private:
         std::uint32_t offset;
     };
     Bytes m_data;
+    std::uint16_t m_key;
     std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_withData;
 };
@@ -280,6 +285,12 @@ struct TaskBlocks
     }
     std::int32_t i32(Loc loc) const { return loc.block < 0 ? -1 : at(loc).i32(loc.offset); }
     std::uint16_t u16(Loc loc) const { return loc.block < 0 ? 0 : at(loc).u16(loc.offset); }
+    std::optional<double> f64(Loc loc) const
+    {
+        if (loc.block < 0 || !at(loc).has(loc.offset, 8))
+            return std::nullopt;
+        return at(loc).f64(loc.offset);
+    }
 };
 
 // What the version and the application that saved the file decide about the rows.
@@ -288,6 +299,7 @@ struct Version
     Version(FileFormat f, const CompObj& compObj)
         : format(f), mpp9(f == FileFormat::Mpp9), blankSize(mpp9 ? 8 : 16),
           manualMask(compObj.applicationVersion >= 15 ? 0x80 : 0x08),
+          activeMask(compObj.applicationVersion >= 15 ? 0x40 : 0x04),
           laterFlags(f == FileFormat::Mpp14 && compObj.applicationVersion >= 15)
     {}
 
@@ -295,6 +307,7 @@ struct Version
     bool mpp9;               // one block, no order key
     std::size_t blankSize;   // the row of an empty line
     std::uint8_t manualMask; // the task-mode bit in the second block's meta entry
+    std::uint8_t activeMask; // the Active bit, beside it
     // The yes/no fields are bits of the meta rows; Project 2013 and later
     // moved them in MPP14.
     bool laterFlags;
@@ -316,6 +329,11 @@ public:
     {
         if (map.wbsKey != 0)
             m_wbsCodes.emplace(table.varMeta(), table.var2Data(), version.format, map.wbsKey);
+        for (const Loc* loc :
+             {&map.baselineStart, &map.baselineFinish, &map.actualStart, &map.actualFinish})
+            if (loc->block == kVarBlock)
+                m_varDates.emplace_back(table.varMeta(), table.var2Data(), version.format,
+                                        loc->offset);
     }
 
     // Files saved after tasks were deleted, moved or switched between manual
@@ -428,6 +446,8 @@ private:
         const std::uint8_t meta2Flags = m_version.mpp9 ? 0 : m_table.flags2(i);
         const bool manual = format == FileFormat::Mpp14 && (meta2Flags & m_version.manualMask) != 0;
         readDates(blocks, manual, t);
+        t.manuallyScheduled = manual;
+        t.active = format != FileFormat::Mpp14 || (meta2Flags & m_version.activeMask) != 0;
         t.uniqueId = uniqueId;
         if (m_map.outlineLevel.block >= 0)
             t.outlineLevel = blocks.u16(m_map.outlineLevel);
@@ -440,6 +460,7 @@ private:
         t.summary = !m_version.laterFlags && (meta.u8(9) & 0x04) != 0;
         if (m_wbsCodes)
             t.wbs = m_wbsCodes->name(uniqueId);
+        readExtras(blocks, uniqueId, t);
         // A full-size row without name and dates is an empty line as well.
         if (uniqueId != 0 && t.name.empty() &&
             (!t.start || !t.finish ||
@@ -475,12 +496,37 @@ private:
         t.duration = duration(tenths, durationFormat, m_properties, true);
     }
 
+    // A date of the fixed rows or of the variable data.
+    std::optional<DateTime> dateAt(const TaskBlocks& blocks, Loc loc, std::uint32_t uid) const
+    {
+        if (loc.block != kVarBlock)
+            return blocks.date(loc);
+        for (const NameIndex& index : m_varDates)
+            if (index.key() == loc.offset)
+                return timestamp(index.value(uid), 0);
+        return std::nullopt;
+    }
+
+    // Baseline and actual dates, work and cost.
+    void readExtras(const TaskBlocks& blocks, std::uint32_t uid, Task& t) const
+    {
+        t.baselineStart = dateAt(blocks, m_map.baselineStart, uid);
+        t.baselineFinish = dateAt(blocks, m_map.baselineFinish, uid);
+        t.actualStart = dateAt(blocks, m_map.actualStart, uid);
+        t.actualFinish = dateAt(blocks, m_map.actualFinish, uid);
+        if (auto w = blocks.f64(m_map.work))
+            t.work = workAmount(*w, m_properties);
+        if (auto c = blocks.f64(m_map.cost))
+            t.cost = *c / 100;
+    }
+
     const TaskTable& m_table;
     const FieldMap& m_map;
     const Version m_version;
     const ProjectProperties& m_properties;
     NameIndex m_names;
     std::optional<NameIndex> m_wbsCodes;
+    std::vector<NameIndex> m_varDates; // one per date the map puts in the variable data
 };
 
 struct Order
