@@ -353,17 +353,17 @@ private:
 
 } // namespace
 
-ReadResult readCompoundFile(std::span<const std::byte> data)
+ReadResult readCompoundFile(std::span<const std::byte> data, const ReadOptions& options)
 {
     {
         const DirectSource direct(data);
         if (direct.certain()) {
-            ReadResult result = mpp::readProjectFile(direct);
+            ReadResult result = mpp::readProjectFile(direct, options);
             if (direct.certain())
                 return result;
         }
     }
-    return readUncertainCompoundFile(data);
+    return readUncertainCompoundFile(data, options);
 }
 
 } // namespace taskgrid::schedule

@@ -4,6 +4,7 @@
 #include "streams.h"
 
 #include "schedule/model.h"
+#include "schedule/options.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,9 +74,10 @@ struct CompObj
 
 std::optional<CompObj> parseCompObj(Bytes stream);
 
-ReadResult readProjectFile(const StreamSource& source);
+ReadResult readProjectFile(const StreamSource& source, const ReadOptions& options = {});
 
-Schedule readMpp8(const StreamSource& source);
-Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj);
+Schedule readMpp8(const StreamSource& source, const ReadOptions& options);
+Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj,
+                      const ReadOptions& options);
 
 } // namespace taskgrid::schedule::mpp

@@ -1,4 +1,5 @@
 #include "common.h"
+#include "links.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ std::int64_t int48(Bytes b, std::size_t offset)
 
 } // namespace
 
-Schedule readMpp8(const StreamSource& source)
+Schedule readMpp8(const StreamSource& source, const ReadOptions& options)
 {
     Schedule schedule;
     if (auto props = source.read({"   1", "Props"}))
@@ -140,6 +141,10 @@ Schedule readMpp8(const StreamSource& source)
     schedule.tasks.reserve(entries.size());
     for (Entry& e : entries)
         schedule.tasks.push_back(std::move(e.task));
+    if (options.linksAssignmentsNotes) {
+        const TaskIndex index(schedule.tasks);
+        readLinks8(source, schedule.properties, index);
+    }
     return schedule;
 }
 

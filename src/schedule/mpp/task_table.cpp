@@ -1,6 +1,7 @@
 #include "common.h"
 #include "field_map.h"
 #include "keys.h"
+#include "links.h"
 
 #include <algorithm>
 #include <map>
@@ -577,7 +578,8 @@ Order displayOrder(const std::vector<Row>& found, bool mpp9)
 
 } // namespace
 
-Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj)
+Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj,
+                      const ReadOptions& options)
 {
     const std::string_view storage = streamNames(format).storage;
     const std::uint8_t mask = unlock(source, format);
@@ -601,6 +603,12 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
             continue; // the project summary task
         r.task.id = static_cast<int>(n + order.firstId);
         schedule.tasks.push_back(std::move(r.task));
+    }
+    if (options.linksAssignmentsNotes) {
+        const TaskIndex index(schedule.tasks);
+        readLinks(source, storage, format == FileFormat::Mpp9 ? mask : 0,
+                  format == FileFormat::Mpp14 && compObj.applicationVersion >= 15,
+                  schedule.properties, index);
     }
     return schedule;
 }
