@@ -254,6 +254,19 @@ ProjectProperties projectProperties(const Props& props)
     if (const Bytes* v = props.find(key::kDefaultDurationUnit); v && v->has(0, 2))
         if (auto s = scaleOf(v->u16(0) & 0x1F, p))
             p.defaultDurationUnit = s->unit;
+    if (const Bytes* v = props.find(key::kCurrencySymbol))
+        p.currency.symbol = utf16ToUtf8(*v);
+    if (const Bytes* v = props.find(key::kCurrencyPosition); v && v->has(0, 2)) {
+        static constexpr CurrencyPosition kPositions[] = {
+            CurrencyPosition::Before, CurrencyPosition::After, CurrencyPosition::BeforeWithSpace,
+            CurrencyPosition::AfterWithSpace};
+        if (v->u16(0) < 4)
+            p.currency.position = kPositions[v->u16(0)];
+    }
+    if (const Bytes* v = props.find(key::kCurrencyDigits); v && v->has(0, 2) && v->u16(0) <= 9)
+        p.currency.digits = v->u16(0);
+    if (const Bytes* v = props.find(key::kCurrencyCode))
+        p.currency.isoCode = utf16ToUtf8(*v);
     if (const Bytes* v = props.find(key::kDefaultWorkUnit); v && v->has(0, 2))
         if (auto unit = workUnitOf(v->u16(0)))
             p.defaultWorkUnit = *unit;

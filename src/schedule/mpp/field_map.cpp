@@ -37,9 +37,11 @@ FieldMap defaultFieldMap(FileFormat format)
     return m;
 }
 
+constexpr std::size_t kMapEntry = 28;
+
 FieldMap readFieldMap(Bytes map, FileFormat format)
 {
-    constexpr std::size_t kEntry = 28;
+    constexpr std::size_t kEntry = kMapEntry;
     FieldMap m;
     if (format == FileFormat::Mpp14) {
         // Older maps may lack the manual-task fields; their place never moved.
@@ -155,6 +157,44 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
 }
 
 } // namespace
+
+std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
+                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix)
+{
+    const Bytes* value = projectProps.find(key);
+    if (!value)
+        value = projectProps.find(oldKey);
+    if (!value)
+        return std::nullopt;
+    const Bytes map = *value;
+    TableMap m;
+    int block = 0;
+    std::uint32_t lastOffset = 0;
+    for (std::size_t pos = 0; map.has(pos, kMapEntry); pos += kMapEntry) {
+        const std::uint16_t offset = map.u16(pos + 4);
+        const std::uint32_t identifier = map.u32(pos + 12);
+        const std::uint16_t category = map.u16(pos + 20);
+        const std::uint16_t size = map.u16(pos + 22);
+        if (category == 0x0B || category == 0x64)
+            continue;
+        const bool ours = (identifier & 0xFFFF0000u) == prefix;
+        const auto id = static_cast<std::uint16_t>(identifier & 0xFFFF);
+        if (offset == 0xFFFF) {
+            const std::uint16_t varKey = format == FileFormat::Mpp9 ? map.u8(pos + 6) : id;
+            if (ours && varKey != 0)
+                m.fields.push_back({id, Loc{kVarBlock, varKey}});
+            continue;
+        }
+        if (offset < lastOffset)
+            ++block;
+        lastOffset = offset;
+        if (block == 0)
+            m.rowSize = std::max<std::size_t>(m.rowSize, std::size_t(offset) + size);
+        if (ours && block <= 1)
+            m.fields.push_back({id, Loc{block, offset}});
+    }
+    return m;
+}
 
 FieldMap fieldMapOf(const Props& projectProps, FileFormat format)
 {

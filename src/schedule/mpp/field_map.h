@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // Where the task fields of MPP9, MPP12 and MPP14 lie in the fixed rows, and
 // which keys find the variable ones.
@@ -29,6 +31,32 @@ struct FieldMap
     std::uint16_t notesKey = 0;
     std::size_t rowSize = 0; // expected size of a FixedData task row
 };
+
+// Where the fields of another table (resources, assignments) lie: any field
+// the map names, a field in the variable data as {kVarBlock, key}.
+struct TableMap
+{
+    struct Entry
+    {
+        std::uint16_t id;
+        Loc loc;
+    };
+    std::vector<Entry> fields;
+    std::size_t rowSize = 0; // of the first block
+
+    Loc find(std::uint16_t id) const
+    {
+        for (const Entry& e : fields)
+            if (e.id == id)
+                return e.loc;
+        return {};
+    }
+};
+
+// The map under `key` (or `oldKey`) of the fields carrying `prefix` above
+// their number; nothing where the properties hold no such map.
+std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
+                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix);
 
 // The map the project properties hold, or the version's usual layout. Throws
 // for a map that puts the row's identity outside FixedData.

@@ -21,6 +21,13 @@ constexpr std::uint32_t kMinutesPerWeek = 0x0240001E;      // u32
 constexpr std::uint32_t kDaysPerMonth = 0x0240138F;        // u16; Project 98 has none
 constexpr std::uint32_t kDefaultDurationUnit = 0x02400015; // u16 unit code, for "not set"
 constexpr std::uint32_t kDefaultWorkUnit = 0x02400016;     // u16: 1 min, 2 hr, 3 day, 4 wk, 5 mon
+// The currency: symbol (UTF-16), where it goes (u16: 0 before, 1 after,
+// 2 before with a blank, 3 after with a blank, the order of Project XML's
+// CurrencySymbolPosition), digits (u16), ISO code (UTF-16).
+constexpr std::uint32_t kCurrencySymbol = 0x02400010;
+constexpr std::uint32_t kCurrencyPosition = 0x02400011;
+constexpr std::uint32_t kCurrencyDigits = 0x02400012;
+constexpr std::uint32_t kCurrencyCode = 0x024013BB;
 
 // Project properties: where each task field lies in the rows.
 constexpr std::uint32_t kTaskFieldMap = 0x00020014;
