@@ -22,7 +22,4 @@ struct TableContext
 void readAssignments(const StreamSource& source, const TableContext& context,
                      const Props& projectProps, const TaskIndex& tasks);
 
-// Project 98: fixed records in FixFix, names in the FixDeferFix heap.
-void readAssignments8(const StreamSource& source, const TaskIndex& tasks);
-
 } // namespace taskgrid::schedule::mpp

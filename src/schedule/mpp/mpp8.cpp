@@ -2,6 +2,8 @@
 #include "links.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 // Project 98 files: fixed-size task records and a heap of chained blocks for text.
 namespace taskgrid::schedule::mpp {
@@ -79,6 +81,66 @@ std::int64_t int48(Bytes b, std::size_t offset)
     return static_cast<std::int64_t>(v << 16) >> 16;
 }
 
+// Work resources only: Project 98 has no other kind.
+std::map<std::int32_t, std::string> resourceNames8(const StreamSource& source,
+                                                   std::vector<std::byte>& scratch)
+{
+    constexpr std::size_t kRecord = 196;
+    std::map<std::int32_t, std::string> names;
+    const auto fixFix = source.read({"   1", "TBkndRsc", "FixFix   0"});
+    const auto heapStream = source.read({"   1", "TBkndRsc", "FixDeferFix   0"});
+    if (!fixFix || !heapStream)
+        return names;
+    const Bytes records(fixFix->bytes()), heap(heapStream->bytes());
+    for (std::size_t pos = 0; records.has(pos, kRecord); pos += kRecord) {
+        const Bytes rec = records.sub(pos, kRecord);
+        const std::int32_t uid = rec.i32(0);
+        // Not a resource, a blank row, a deleted one.
+        if (uid < 1 || (rec.u8(8) & 0x01) != 0 || rec.u16(164) != 0)
+            continue;
+        heapItem(heap, -1 - std::int64_t(rec.i32(156)), scratch);
+        names.try_emplace(uid, utf16ToUtf8(Bytes(scratch)));
+    }
+    return names;
+}
+
+// Records of 204 bytes, or 238 where Project 2000 and later saved the file.
+void readAssignments8(const StreamSource& source, const TaskIndex& tasks,
+                      std::vector<std::byte>& scratch)
+{
+    const auto fixFix = source.read({"   1", "TBkndAssn", "FixFix   0"});
+    if (!fixFix)
+        return;
+    const std::map<std::int32_t, std::string> names = resourceNames8(source, scratch);
+    const Bytes records(fixFix->bytes());
+    std::size_t size = records.size() % 204 == 0 ? 204 : 238;
+    if (size == 204 && records.size() % 238 == 0) {
+        // Both fit: the size whose records name known tasks or resources.
+        for (std::size_t pos = 0; records.has(pos, 204); pos += 204) {
+            const Bytes rec = records.sub(pos, 204);
+            if (!tasks.find(rec.u32(16)) && !names.contains(rec.i32(20))) {
+                size = 238;
+                break;
+            }
+        }
+    }
+    std::set<std::pair<std::uint32_t, std::int32_t>> seen;
+    for (std::size_t pos = 0; records.has(pos, size); pos += size) {
+        const Bytes rec = records.sub(pos, size);
+        if (rec.u8(168) == 0x02)
+            continue; // deleted
+        Task* task = tasks.find(rec.u32(16));
+        const auto name = names.find(rec.i32(20));
+        if (!task || name == names.end() || !seen.emplace(rec.u32(16), rec.i32(20)).second)
+            continue;
+        Assignment a;
+        a.resourceName = name->second;
+        a.units = rec.u16(80) / 10000.0; // 10000 is 100%
+        a.cost = double(int48(rec, 132)) / 100;
+        task->assignments.push_back(std::move(a));
+    }
+}
+
 } // namespace
 
 Schedule readMpp8(const StreamSource& source, const ReadOptions& options)
@@ -144,6 +206,7 @@ Schedule readMpp8(const StreamSource& source, const ReadOptions& options)
     if (options.linksAssignmentsNotes) {
         const TaskIndex index(schedule.tasks);
         readLinks8(source, schedule.properties, index);
+        readAssignments8(source, index, scratch);
     }
     return schedule;
 }
