@@ -28,6 +28,30 @@ std::string columnHeader(schedule::Field field)
         return "Summary";
     case Field::Milestone:
         return "Milestone";
+    case Field::Predecessors:
+        return "Predecessors";
+    case Field::ResourceNames:
+        return "Resource Names";
+    case Field::Notes:
+        return "Notes";
+    case Field::TaskMode:
+        return "Task Mode";
+    case Field::Active:
+        return "Active";
+    case Field::BaselineStart:
+        return "Baseline Start";
+    case Field::BaselineFinish:
+        return "Baseline Finish";
+    case Field::ActualStart:
+        return "Actual Start";
+    case Field::ActualFinish:
+        return "Actual Finish";
+    case Field::Work:
+        return "Work";
+    case Field::Cost:
+        return "Cost";
+    case Field::Project:
+        return "Project";
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -51,18 +52,52 @@ UnitLabel labelOf(DurationUnit unit)
     return {"day", false};
 }
 
-// The value in hundredths, half away from zero. Values such as 2.675 are not
-// exact in binary; snapping to 1e-6 of a hundredth first lets them round the way
-// the decimal reads instead of by their representation error.
-long long hundredths(double value)
+// The value in units of 10^-digits, half away from zero. Values such as 2.675
+// are not exact in binary; snapping to 1e-6 of a unit first lets them round the
+// way the decimal reads instead of by their representation error.
+long long scaledRound(double value, int digits)
 {
     if (!std::isfinite(value))
         return 0;
-    const double scaled = value * 100.0;
+    double scaled = value;
+    for (int i = 0; i < digits; ++i)
+        scaled *= 10.0;
     if (std::fabs(scaled) > 9e15)
         return scaled < 0 ? -900000000000000000LL : 900000000000000000LL;
     const double snapped = std::round(scaled * 1e6) / 1e6;
     return static_cast<long long>(std::round(snapped));
+}
+
+long long hundredths(double value)
+{
+    return scaledRound(value, 2);
+}
+
+// `n` units of 10^-digits with all the digits kept, "," between thousands
+// when asked; the sign is the caller's.
+std::string fixedDecimals(long long n, int digits, bool thousands)
+{
+    long long divisor = 1;
+    for (int i = 0; i < digits; ++i)
+        divisor *= 10;
+    const std::string whole = integerText(n / divisor);
+    std::string out;
+    if (thousands) {
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                out += ',';
+            out += whole[i];
+        }
+    } else {
+        out = whole;
+    }
+    if (digits > 0) {
+        std::string frac = integerText(n % divisor);
+        out += '.';
+        out.append(static_cast<std::size_t>(digits) - frac.size(), '0');
+        out += frac;
+    }
+    return out;
 }
 
 std::string formatHundredths(long long h)
@@ -148,7 +183,118 @@ std::string formatDateTimeWithSeconds(const DateTime& t)
     return buf;
 }
 
+std::string formatAmount(const Duration& d)
+{
+    Duration plain = d;
+    plain.estimated = false;
+    return formatDuration(plain);
+}
+
+std::string formatCost(double value)
+{
+    const long long h = hundredths(value);
+    std::string out = h < 0 ? "-" : "";
+    return out + fixedDecimals(h < 0 ? -h : h, 2, false);
+}
+
+std::string formatCurrency(double value, const Currency& currency)
+{
+    const int digits = std::clamp(currency.digits, 0, 6);
+    const long long n = scaledRound(value, digits);
+    const std::string number = fixedDecimals(n < 0 ? -n : n, digits, true);
+    std::string out = n < 0 ? "-" : "";
+    switch (currency.position) {
+    case CurrencyPosition::Before:
+        return out + currency.symbol + number;
+    case CurrencyPosition::BeforeWithSpace:
+        return out + currency.symbol + ' ' + number;
+    case CurrencyPosition::After:
+        return out + number + currency.symbol;
+    case CurrencyPosition::AfterWithSpace:
+        return out + number + ' ' + currency.symbol;
+    }
+    return out + currency.symbol + number;
+}
+
+std::string formatLink(const TaskLink& link)
+{
+    std::string out;
+    if (!link.otherProject.empty()) {
+        out += link.otherProject;
+        out += '\\';
+    }
+    out += decimal(link.predecessorId);
+    const bool lag = hundredths(link.lag.value) != 0;
+    if (link.type != LinkType::FinishToStart || lag) {
+        switch (link.type) {
+        case LinkType::FinishToStart:
+            out += "FS";
+            break;
+        case LinkType::StartToStart:
+            out += "SS";
+            break;
+        case LinkType::FinishToFinish:
+            out += "FF";
+            break;
+        case LinkType::StartToFinish:
+            out += "SF";
+            break;
+        }
+    }
+    if (lag) {
+        Duration amount = link.lag;
+        out += amount.value < 0 ? '-' : '+';
+        amount.value = std::fabs(amount.value);
+        out += formatAmount(amount);
+    }
+    return out;
+}
+
+namespace {
+
+std::string assignmentText(const Assignment& a, const Currency& currency)
+{
+    std::string out = a.resourceName;
+    switch (a.type) {
+    case ResourceType::Work: {
+        const long long percent = hundredths(a.units * 100.0);
+        if (percent != 10000)
+            out += '[' + formatHundredths(percent) + "%]";
+        break;
+    }
+    case ResourceType::Material:
+        out += '[' + formatHundredths(hundredths(a.units));
+        if (!a.materialLabel.empty())
+            out += ' ' + a.materialLabel;
+        out += ']';
+        break;
+    case ResourceType::Cost:
+        out += '[' + formatCurrency(a.cost, currency) + ']';
+        break;
+    }
+    return out;
+}
+
+std::string optionalDate(const std::optional<DateTime>& t)
+{
+    return t ? formatDateTime(*t) : std::string();
+}
+
+// The fields whose text is free text from the file, escaped in the rows.
+bool isFreeText(Field field)
+{
+    return field == Field::Name || field == Field::Wbs || field == Field::Predecessors ||
+           field == Field::ResourceNames || field == Field::Notes || field == Field::Project;
+}
+
+} // namespace
+
 std::string fieldText(const Task& task, Field field)
+{
+    return fieldText(task, field, Currency{});
+}
+
+std::string fieldText(const Task& task, Field field, const Currency& currency)
 {
     switch (field) {
     case Field::Name:
@@ -173,6 +319,44 @@ std::string fieldText(const Task& task, Field field)
         return task.summary ? "Yes" : "No";
     case Field::Milestone:
         return task.milestone ? "Yes" : "No";
+    case Field::Predecessors: {
+        std::string out;
+        for (const TaskLink& link : task.predecessors) {
+            if (!out.empty())
+                out += ',';
+            out += formatLink(link);
+        }
+        return out;
+    }
+    case Field::ResourceNames: {
+        std::string out;
+        for (const Assignment& a : task.assignments) {
+            if (!out.empty())
+                out += ',';
+            out += assignmentText(a, currency);
+        }
+        return out;
+    }
+    case Field::Notes:
+        return task.notes;
+    case Field::TaskMode:
+        return task.manuallyScheduled ? "Manually Scheduled" : "Auto Scheduled";
+    case Field::Active:
+        return task.active ? "Yes" : "No";
+    case Field::BaselineStart:
+        return optionalDate(task.baselineStart);
+    case Field::BaselineFinish:
+        return optionalDate(task.baselineFinish);
+    case Field::ActualStart:
+        return optionalDate(task.actualStart);
+    case Field::ActualFinish:
+        return optionalDate(task.actualFinish);
+    case Field::Work:
+        return task.work ? formatAmount(*task.work) : std::string();
+    case Field::Cost:
+        return task.cost ? formatCost(*task.cost) : std::string();
+    case Field::Project:
+        return {};
     }
     return {};
 }
@@ -182,7 +366,8 @@ std::string canonicalRows(const Schedule& s)
     return canonicalRows(s, kFourFields);
 }
 
-std::string canonicalRows(const Schedule& s, std::span<const Field> fields)
+std::string canonicalRows(const Schedule& s, std::span<const Field> fields,
+                          std::string_view projectName)
 {
     std::string out;
     for (const Task& task : s.tasks) {
@@ -191,12 +376,12 @@ std::string canonicalRows(const Schedule& s, std::span<const Field> fields)
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out += '\t';
-            if (fields[i] == Field::Name)
-                appendEscaped(out, task.name);
-            else if (fields[i] == Field::Wbs)
-                appendEscaped(out, task.wbs);
+            if (fields[i] == Field::Project)
+                appendEscaped(out, std::string(projectName));
+            else if (isFreeText(fields[i]))
+                appendEscaped(out, fieldText(task, fields[i], s.properties.currency));
             else
-                out += fieldText(task, fields[i]);
+                out += fieldText(task, fields[i], s.properties.currency);
         }
         out += '\n';
     }

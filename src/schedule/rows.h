@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 // The canonical text form of task rows (taskgrid-convert --tsv, corpus tests)
 // and the duration text that the workbook shows.
@@ -35,24 +36,82 @@ enum class Field {
     PercentComplete,
     Summary,
     Milestone,
+    Predecessors,
+    ResourceNames,
+    Notes,
+    TaskMode,
+    Active,
+    BaselineStart,
+    BaselineFinish,
+    ActualStart,
+    ActualFinish,
+    Work,
+    Cost,
+    // The file's name without its folder; the model does not know it, so
+    // fieldText gives nothing and the caller supplies it.
+    Project,
 };
 
 inline constexpr Field kFourFields[] = {Field::Name, Field::Duration, Field::Start, Field::Finish};
-inline constexpr Field kAllFields[] = {
+// The eleven fields of the extended canonical form.
+inline constexpr Field kElevenFields[] = {
     Field::Name,      Field::Duration,     Field::Start, Field::Finish,          Field::Id,
     Field::UniqueId,  Field::OutlineLevel, Field::Wbs,   Field::PercentComplete, Field::Summary,
     Field::Milestone,
 };
+// Every field of a task, in the order of the canonical form (`all`).
+inline constexpr Field kAllFields[] = {
+    Field::Name,
+    Field::Duration,
+    Field::Start,
+    Field::Finish,
+    Field::Id,
+    Field::UniqueId,
+    Field::OutlineLevel,
+    Field::Wbs,
+    Field::PercentComplete,
+    Field::Summary,
+    Field::Milestone,
+    Field::Predecessors,
+    Field::ResourceNames,
+    Field::Notes,
+    Field::TaskMode,
+    Field::Active,
+    Field::BaselineStart,
+    Field::BaselineFinish,
+    Field::ActualStart,
+    Field::ActualFinish,
+    Field::Work,
+    Field::Cost,
+};
 
 // A field's text as the canonical rows give it, before escaping: "50%",
 // "Yes", "1.2", "5 days"; empty for an absent value.
+// Resource names of cost resources use the file's currency: the overload
+// without it writes them in the default ("$", two digits).
 std::string fieldText(const Task& task, Field field);
+std::string fieldText(const Task& task, Field field, const Currency& currency);
+
+// "40 hrs", "2.5 days", "75%": a duration's text without the estimate mark.
+std::string formatAmount(const Duration& d);
+
+// "£1,234.50", "0.00 zł": an amount of money in the file's currency format.
+std::string formatCurrency(double value, const Currency& currency);
+
+// "3526.25", "-1.50": two decimals, no symbol, no thousands separator.
+std::string formatCost(double value);
+
+// "3", "3SS", "2FS+3 days", "12FS-1 day": one predecessor link; a link to
+// another project starts with its path and a backslash.
+std::string formatLink(const TaskLink& link);
 
 // One line per non-blank task: name, duration, start, finish, TAB separated,
 // each line ending with LF.
 std::string canonicalRows(const Schedule& s);
 
 // The same with the chosen fields in the order given; text fields escaped.
-std::string canonicalRows(const Schedule& s, std::span<const Field> fields);
+// `projectName` is the text of the Project field.
+std::string canonicalRows(const Schedule& s, std::span<const Field> fields,
+                          std::string_view projectName = {});
 
 } // namespace taskgrid::schedule

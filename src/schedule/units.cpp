@@ -34,6 +34,22 @@ DurationUnit unitOfCode(int code, DurationUnit projectDefault)
     }
 }
 
+DurationUnit workUnitOfCode(int code)
+{
+    switch (code) {
+    case 1:
+        return DurationUnit::Minutes;
+    case 3:
+        return DurationUnit::Days;
+    case 4:
+        return DurationUnit::Weeks;
+    case 5:
+        return DurationUnit::Months;
+    default:
+        return DurationUnit::Hours;
+    }
+}
+
 double minutesPerUnit(DurationUnit unit, const ProjectProperties& p)
 {
     switch (unit) {

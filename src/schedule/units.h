@@ -10,6 +10,11 @@ namespace taskgrid::schedule {
 // set" (21) and unknown codes give `projectDefault`.
 DurationUnit unitOfCode(int code, DurationUnit projectDefault);
 
+// The unit of a work format code (Project XML WorkFormat, the binary formats'
+// "work is entered in"): 1 minutes, 2 hours, 3 days, 4 weeks, 5 months;
+// anything else is hours.
+DurationUnit workUnitOfCode(int code);
+
 // Minutes in one unit. Percent units have no length in time; their value is
 // taken as it stands (factor 1).
 double minutesPerUnit(DurationUnit unit, const ProjectProperties& p);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <span>
 #include <sstream>
@@ -50,6 +51,16 @@ const std::vector<Exception> kExceptions = {
     {"legacy/sample.mpx", nullptr, kDateOnly},
     {"mpxrecurring.mpx", nullptr, kDateOnly},
     {"sample.de.mpx", nullptr, kDateOnly},
+};
+
+// The fields each format's reader delivers, compared with expected-fields2/;
+// a format's other columns are left out of the comparison until its reader
+// gives them.
+const std::vector<Field> kAllTwentyTwo(std::begin(kAllFields), std::end(kAllFields));
+const std::vector<Field> kElevenOnly(std::begin(kElevenFields), std::end(kElevenFields));
+const std::map<std::string, std::vector<Field>> kDeliveredFields = {
+    {"mspdi", kAllTwentyTwo}, {"mpx", kAllTwentyTwo}, {"mpp8", kElevenOnly},
+    {"mpp9", kElevenOnly},    {"mpp12", kElevenOnly}, {"mpp14", kElevenOnly},
 };
 
 struct CorpusFile
@@ -112,6 +123,33 @@ std::string firstDifference(const std::string& expected, const std::string& actu
     }
 }
 
+// The columns of TAB-separated rows at the positions given, in that order.
+std::string columns(const std::string& rows, const std::vector<std::size_t>& positions)
+{
+    std::string out;
+    std::istringstream in(rows);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string_view> cells;
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', from);
+            cells.push_back(std::string_view(line).substr(from, tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+        }
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (i > 0)
+                out += '\t';
+            if (positions[i] < cells.size())
+                out += cells[positions[i]];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 // The rows with " HH:MM" removed from every date.
 std::string withoutTimes(const std::string& rows)
 {
@@ -148,15 +186,28 @@ TEST_P(Corpus, RowsMatchExpected)
         return;
     }
     ASSERT_TRUE(r.ok()) << f.path << ": " << r.error.description;
-    // The four fields, then all eleven against the rows with more fields.
+    // The four fields, then all eleven, then those of the 22 the format's
+    // reader delivers, against the rows with more fields.
+    const std::vector<Field>& delivered = kDeliveredFields.at(f.format);
+    std::vector<std::size_t> positions;
+    for (const Field field : delivered) {
+        positions.push_back(static_cast<std::size_t>(
+            std::find(std::begin(kAllFields), std::end(kAllFields), field) -
+            std::begin(kAllFields)));
+    }
     const struct
     {
         const char* folder;
         std::span<const Field> fields;
-    } forms[] = {{"expected", kFourFields}, {"expected-fields", kAllFields}};
+        bool someColumns;
+    } forms[] = {{"expected", kFourFields, false},
+                 {"expected-fields", kElevenFields, false},
+                 {"expected-fields2", delivered, true}};
     for (const auto& form : forms) {
         SCOPED_TRACE(form.folder);
-        const std::string expected = readText(kCorpus / form.folder / (f.path + ".tsv"));
+        std::string expected = readText(kCorpus / form.folder / (f.path + ".tsv"));
+        if (form.someColumns)
+            expected = columns(expected, positions);
         const std::string rows = canonicalRows(*r.schedule, form.fields);
         const auto x = std::find_if(kExceptions.begin(), kExceptions.end(),
                                     [&](const Exception& e) { return f.path == e.path; });
@@ -166,8 +217,9 @@ TEST_P(Corpus, RowsMatchExpected)
         }
         EXPECT_EQ(firstDifference(withoutTimes(expected), withoutTimes(rows)), "") << f.path;
         if (x->twin) {
-            const std::string twin =
-                readText(kCorpus / form.folder / (std::string(x->twin) + ".tsv"));
+            std::string twin = readText(kCorpus / form.folder / (std::string(x->twin) + ".tsv"));
+            if (form.someColumns)
+                twin = columns(twin, positions);
             ASSERT_FALSE(twin.empty()) << x->twin;
             EXPECT_EQ(firstDifference(twin, rows), "") << f.path << " against " << x->twin;
         }

@@ -306,7 +306,7 @@ TEST(MppValues, HierarchyAndProgressFields)
         }
         const ReadResult r = read(projectFile(p));
         ASSERT_TRUE(r.ok()) << p.application << ": " << r.error.description;
-        EXPECT_EQ(canonicalRows(*r.schedule, kAllFields), expected) << p.application;
+        EXPECT_EQ(canonicalRows(*r.schedule, kElevenFields), expected) << p.application;
         EXPECT_EQ(r.schedule->application, p.application);
     }
 }

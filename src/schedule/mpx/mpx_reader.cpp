@@ -1,7 +1,7 @@
 // The MPX reader: the records one by one, each to its own handler, then the
 // times the file left out and the task order.
 #include "calendar.h"
-#include "codepage.h"
+#include "schedule/codepage.h"
 #include "language.h"
 #include "records.h"
 #include "values.h"

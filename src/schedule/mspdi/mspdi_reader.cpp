@@ -14,6 +14,8 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace taskgrid::schedule {
 
@@ -261,6 +263,412 @@ void useCachedPages()
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
+// The first child element of each name asked for, in one pass over the
+// children: a project or task has dozens of them, so looking each name up
+// separately costs more than the parsing.
+template <std::size_t N>
+void childrenByName(const pugi::xml_node& parent, const std::string_view (&names)[N],
+                    pugi::xml_node (&slots)[N])
+{
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const std::string_view n = localName(c);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (n == names[i]) {
+                if (!slots[i])
+                    slots[i] = c;
+                break;
+            }
+        }
+    }
+}
+
+std::optional<double> decimalOf(const pugi::xml_node& n)
+{
+    if (!n)
+        return std::nullopt;
+    return parseDecimal(trimmed(n.child_value(), kBlanksAndLineEnds));
+}
+
+// Free text as the rows show it: valid UTF-8, CR LF and CR as LF, no line
+// feeds at the end.
+std::string plainText(const pugi::xml_node& n)
+{
+    const std::string raw = base::validUtf8(textOf(n));
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r') {
+            out += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        } else {
+            out += raw[i];
+        }
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+// Money in Project XML is in hundredths of the currency unit.
+std::optional<double> moneyOf(const pugi::xml_node& n)
+{
+    const auto v = decimalOf(n);
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return *v / 100.0;
+}
+
+// The project's own elements: the units of time, the formats and the currency.
+// Returns the Tasks, Resources and Assignments elements.
+struct ProjectParts
+{
+    pugi::xml_node tasks, resources, assignments;
+};
+
+ProjectParts readProject(const pugi::xml_node& root, Schedule& s)
+{
+    enum {
+        MinutesPerDay,
+        MinutesPerWeek,
+        DaysPerMonth,
+        DurationFormat,
+        WorkFormat,
+        Tasks,
+        Resources,
+        Assignments,
+        BuildNumber,
+        CurrencySymbol,
+        CurrencySymbolPosition,
+        CurrencyDigits,
+        CurrencyCode,
+        Count
+    };
+    static constexpr std::string_view kNames[Count] = {
+        "MinutesPerDay",
+        "MinutesPerWeek",
+        "DaysPerMonth",
+        "DurationFormat",
+        "WorkFormat",
+        "Tasks",
+        "Resources",
+        "Assignments",
+        "BuildNumber",
+        "CurrencySymbol",
+        "CurrencySymbolPosition",
+        "CurrencyDigits",
+        "CurrencyCode",
+    };
+    pugi::xml_node c[Count];
+    childrenByName(root, kNames, c);
+
+    // The build number of the Project that wrote the file; other writers leave it out.
+    if (const std::string number =
+            base::validUtf8(trimmed(textOf(c[BuildNumber]), kBlanksAndLineEnds));
+        !number.empty())
+        s.application = "Microsoft Project " + number;
+    ProjectProperties& p = s.properties;
+    if (const auto v = integerOf(c[MinutesPerDay]); v && *v > 0 && *v <= 1440)
+        p.minutesPerDay = static_cast<int>(*v);
+    if (const auto v = integerOf(c[MinutesPerWeek]); v && *v > 0 && *v <= 10080)
+        p.minutesPerWeek = static_cast<int>(*v);
+    if (const auto v = integerOf(c[DaysPerMonth]); v && *v > 0 && *v <= 31)
+        p.daysPerMonth = static_cast<double>(*v);
+    if (const auto v = integerOf(c[DurationFormat]))
+        p.defaultDurationUnit = unitOfCode(static_cast<int>(*v & 0x1F), DurationUnit::Days);
+    if (const auto v = integerOf(c[WorkFormat]))
+        p.defaultWorkUnit = workUnitOfCode(static_cast<int>(std::clamp<long long>(*v, 0, 99)));
+    if (c[CurrencySymbol])
+        p.currency.symbol = base::validUtf8(textOf(c[CurrencySymbol]));
+    if (const auto v = integerOf(c[CurrencySymbolPosition]); v && *v >= 0 && *v <= 3) {
+        constexpr CurrencyPosition kPositions[] = {
+            CurrencyPosition::Before, CurrencyPosition::After, CurrencyPosition::BeforeWithSpace,
+            CurrencyPosition::AfterWithSpace};
+        p.currency.position = kPositions[*v];
+    }
+    if (const auto v = integerOf(c[CurrencyDigits]); v && *v >= 0 && *v <= 6)
+        p.currency.digits = static_cast<int>(*v);
+    if (c[CurrencyCode])
+        p.currency.isoCode = base::validUtf8(trimmed(textOf(c[CurrencyCode]), kBlanksAndLineEnds));
+    return {c[Tasks], c[Resources], c[Assignments]};
+}
+
+// A link as the file holds it: the predecessor by unique ID, resolved to its
+// ID once every task is read.
+struct PendingLink
+{
+    long long predecessorUid = 0;
+    bool resolved = false; // a link to another project names the ID itself
+    TaskLink link;
+};
+
+struct Row
+{
+    Task task;
+    std::optional<long long> id;
+    std::vector<PendingLink> links;
+};
+
+constexpr long long kNoResource = -65535;
+
+// A PredecessorLink: Type 0 FF, 1 FS, 2 SF, 3 SS; LinkLag in tenths of a
+// minute (of a percent for percent units) shown in the unit of LagFormat.
+std::optional<PendingLink> readPredecessorLink(const pugi::xml_node& element,
+                                               const ProjectProperties& p)
+{
+    enum { PredecessorUid, Type, LinkLag, LagFormat, CrossProject, CrossProjectName, Count };
+    static constexpr std::string_view kNames[Count] = {
+        "PredecessorUID", "Type", "LinkLag", "LagFormat", "CrossProject", "CrossProjectName"};
+    pugi::xml_node c[Count];
+    childrenByName(element, kNames, c);
+    const auto uid = integerOf(c[PredecessorUid]);
+    if (!uid)
+        return std::nullopt;
+    PendingLink pending;
+    pending.predecessorUid = *uid;
+    TaskLink& link = pending.link;
+    switch (integerOf(c[Type]).value_or(1)) {
+    case 0:
+        link.type = LinkType::FinishToFinish;
+        break;
+    case 2:
+        link.type = LinkType::StartToFinish;
+        break;
+    case 3:
+        link.type = LinkType::StartToStart;
+        break;
+    default:
+        link.type = LinkType::FinishToStart;
+    }
+    const auto format = integerOf(c[LagFormat]);
+    link.lag.unit = unitOfCode(format ? static_cast<int>(*format & 0x1F) : 7, DurationUnit::Days);
+    if (const auto tenths = decimalOf(c[LinkLag]); tenths && std::isfinite(*tenths))
+        link.lag.value = *tenths / 10.0 / minutesPerUnit(link.lag.unit, p);
+    // Another project's task: its name holds the project's path and the ID.
+    if (integerOf(c[CrossProject]).value_or(0) != 0) {
+        const std::string name = base::validUtf8(textOf(c[CrossProjectName]));
+        const std::size_t slash = name.rfind('\\');
+        if (slash != std::string::npos) {
+            if (const auto id = parseInteger(std::string_view(name).substr(slash + 1))) {
+                link.otherProject = name.substr(0, slash);
+                link.predecessorId = static_cast<int>(std::clamp<long long>(*id, 0, 1 << 30));
+                pending.resolved = true;
+            }
+        }
+    }
+    return pending;
+}
+
+// Baseline 0's start and finish, from the Baseline elements of a task.
+void readBaseline(const pugi::xml_node& element, Task& task)
+{
+    enum { Number, Start, Finish, Count };
+    static constexpr std::string_view kNames[Count] = {"Number", "Start", "Finish"};
+    pugi::xml_node c[Count];
+    childrenByName(element, kNames, c);
+    if (integerOf(c[Number]).value_or(-1) != 0)
+        return;
+    if (c[Start])
+        task.baselineStart = parseDateTime(c[Start].child_value());
+    if (c[Finish])
+        task.baselineFinish = parseDateTime(c[Finish].child_value());
+}
+
+std::optional<Duration> workOf(const pugi::xml_node& n, const ProjectProperties& p)
+{
+    if (!n)
+        return std::nullopt;
+    const auto minutes = parseXsdDuration(n.child_value());
+    if (!minutes)
+        return std::nullopt;
+    Duration d;
+    d.unit = p.defaultWorkUnit;
+    d.value = *minutes / minutesPerUnit(d.unit, p);
+    return d;
+}
+
+// One Task element; nothing for the project summary task.
+std::optional<Row> readTask(const pugi::xml_node& t, const ProjectProperties& p)
+{
+    enum {
+        Id,
+        Uid,
+        IsNull,
+        Name,
+        Start,
+        Finish,
+        DurationElement,
+        DurationFormat,
+        Estimated,
+        OutlineLevel,
+        Wbs,
+        PercentComplete,
+        Milestone,
+        IsSubproject,
+        Notes,
+        Manual,
+        Active,
+        ActualStart,
+        ActualFinish,
+        Work,
+        Cost,
+        Count
+    };
+    static constexpr std::string_view kNames[Count] = {
+        "ID",        "UID",          "IsNull",       "Name",
+        "Start",     "Finish",       "Duration",     "DurationFormat",
+        "Estimated", "OutlineLevel", "WBS",          "PercentComplete",
+        "Milestone", "IsSubproject", "Notes",        "Manual",
+        "Active",    "ActualStart",  "ActualFinish", "Work",
+        "Cost",
+    };
+    pugi::xml_node c[Count];
+    childrenByName(t, kNames, c);
+
+    Row row;
+    row.id = integerOf(c[Id]);
+    const auto uid = integerOf(c[Uid]);
+    // The project summary task is not a row of the task list.
+    if ((row.id && *row.id == 0) || (!row.id && uid && *uid == 0))
+        return std::nullopt;
+    Task& task = row.task;
+    task.id = row.id ? static_cast<int>(std::clamp<long long>(*row.id, 0, 1 << 30)) : 0;
+    if (const auto blank = integerOf(c[IsNull]); blank && *blank != 0) {
+        task.blank = true;
+        return row;
+    }
+    // The parser takes a document's bytes as UTF-8 unless it declares
+    // otherwise; files from other writers sometimes carry ANSI text anyway.
+    if (c[Name])
+        task.name = base::validUtf8(textOf(c[Name]));
+    if (uid)
+        task.uniqueId = *uid;
+    if (const auto v = integerOf(c[OutlineLevel]))
+        task.outlineLevel = static_cast<int>(std::clamp<long long>(*v, 1, 1 << 16));
+    if (c[Wbs])
+        task.wbs = base::validUtf8(textOf(c[Wbs]));
+    if (const auto v = integerOf(c[PercentComplete]))
+        task.percentComplete = static_cast<int>(std::clamp<long long>(*v, 0, 100));
+    task.milestone = integerOf(c[Milestone]).value_or(0) != 0;
+    // An inserted project shows as a summary though the file holds none of its tasks.
+    task.summary = integerOf(c[IsSubproject]).value_or(0) != 0;
+    if (c[Start])
+        task.start = parseDateTime(c[Start].child_value());
+    if (c[Finish])
+        task.finish = parseDateTime(c[Finish].child_value());
+    if (c[DurationElement]) {
+        if (const auto minutes = parseXsdDuration(c[DurationElement].child_value())) {
+            const auto formatValue = integerOf(c[DurationFormat]);
+            const int code = formatValue ? static_cast<int>(*formatValue) : 21;
+            Duration d;
+            d.unit = unitOfCode(code & 0x1F, p.defaultDurationUnit);
+            const auto estimatedValue = integerOf(c[Estimated]);
+            d.estimated = estimatedValue ? *estimatedValue != 0 : (code & 0x20) != 0;
+            d.value = *minutes / minutesPerUnit(d.unit, p);
+            task.duration = d;
+        }
+    }
+    if (c[Notes])
+        task.notes = plainText(c[Notes]);
+    task.manuallyScheduled = integerOf(c[Manual]).value_or(0) != 0;
+    task.active = integerOf(c[Active]).value_or(1) != 0;
+    if (c[ActualStart])
+        task.actualStart = parseDateTime(c[ActualStart].child_value());
+    if (c[ActualFinish])
+        task.actualFinish = parseDateTime(c[ActualFinish].child_value());
+    task.work = workOf(c[Work], p);
+    task.cost = moneyOf(c[Cost]);
+
+    // The elements a task may hold several of, in the file's order.
+    for (pugi::xml_node e = t.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element)
+            continue;
+        const std::string_view n = localName(e);
+        if (n == "PredecessorLink") {
+            if (auto link = readPredecessorLink(e, p))
+                row.links.push_back(std::move(*link));
+        } else if (n == "Baseline") {
+            readBaseline(e, task);
+        }
+    }
+    return row;
+}
+
+struct Resource
+{
+    std::string name;
+    ResourceType type = ResourceType::Work;
+    std::string materialLabel;
+};
+
+// The Resources element by unique ID. Type 0 is a material resource, 1 work,
+// 2 cost.
+std::unordered_map<long long, Resource> readResources(const pugi::xml_node& resources)
+{
+    std::unordered_map<long long, Resource> byUid;
+    for (pugi::xml_node r = resources.first_child(); r; r = r.next_sibling()) {
+        if (r.type() != pugi::node_element || localName(r) != "Resource")
+            continue;
+        enum { Uid, Name, Type, MaterialLabel, Count };
+        static constexpr std::string_view kNames[Count] = {"UID", "Name", "Type", "MaterialLabel"};
+        pugi::xml_node c[Count];
+        childrenByName(r, kNames, c);
+        const auto uid = integerOf(c[Uid]);
+        if (!uid)
+            continue;
+        Resource resource;
+        resource.name = base::validUtf8(textOf(c[Name]));
+        switch (integerOf(c[Type]).value_or(1)) {
+        case 0:
+            resource.type = ResourceType::Material;
+            break;
+        case 2:
+            resource.type = ResourceType::Cost;
+            break;
+        default:
+            break;
+        }
+        resource.materialLabel = base::validUtf8(textOf(c[MaterialLabel]));
+        byUid.emplace(*uid, std::move(resource));
+    }
+    return byUid;
+}
+
+// The Assignments element, each given to its task in the file's order; an
+// assignment without a resource shows nothing.
+void readAssignments(const pugi::xml_node& assignments,
+                     const std::unordered_map<long long, Resource>& resources,
+                     const std::unordered_map<long long, Task*>& tasksByUid)
+{
+    for (pugi::xml_node a = assignments.first_child(); a; a = a.next_sibling()) {
+        if (a.type() != pugi::node_element || localName(a) != "Assignment")
+            continue;
+        enum { TaskUid, ResourceUid, Units, Cost, Count };
+        static constexpr std::string_view kNames[Count] = {"TaskUID", "ResourceUID", "Units",
+                                                           "Cost"};
+        pugi::xml_node c[Count];
+        childrenByName(a, kNames, c);
+        const auto taskUid = integerOf(c[TaskUid]);
+        const auto resourceUid = integerOf(c[ResourceUid]);
+        if (!taskUid || !resourceUid || *resourceUid == kNoResource)
+            continue;
+        const auto task = tasksByUid.find(*taskUid);
+        const auto resource = resources.find(*resourceUid);
+        if (task == tasksByUid.end() || resource == resources.end())
+            continue;
+        Assignment assignment;
+        assignment.resourceName = resource->second.name;
+        assignment.type = resource->second.type;
+        assignment.materialLabel = resource->second.materialLabel;
+        if (const auto units = decimalOf(c[Units]); units && std::isfinite(*units))
+            assignment.units = *units;
+        assignment.cost = moneyOf(c[Cost]).value_or(0);
+        task->second->assignments.push_back(std::move(assignment));
+    }
+}
+
 ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
 {
     const pugi::xml_node root = doc.document_element();
@@ -271,114 +679,17 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
 
     Schedule s;
     s.format = FileFormat::Mspdi;
-    ProjectProperties& p = s.properties;
-    // One pass over the children of each element: a project or task has
-    // dozens of them, so looking each name up separately costs more than the
-    // parsing.
-    pugi::xml_node minutesPerDay, minutesPerWeek, daysPerMonth, durationFormat, tasks, build;
-    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
-        const std::string_view n = localName(c);
-        pugi::xml_node* slot = n == "MinutesPerDay"    ? &minutesPerDay
-                               : n == "MinutesPerWeek" ? &minutesPerWeek
-                               : n == "DaysPerMonth"   ? &daysPerMonth
-                               : n == "DurationFormat" ? &durationFormat
-                               : n == "Tasks"          ? &tasks
-                               : n == "BuildNumber"    ? &build
-                                                       : nullptr;
-        if (slot && !*slot && c.type() == pugi::node_element)
-            *slot = c;
-    }
-    // The build number of the Project that wrote the file; other writers leave it out.
-    if (const std::string number = base::validUtf8(trimmed(textOf(build), kBlanksAndLineEnds));
-        !number.empty())
-        s.application = "Microsoft Project " + number;
-    if (const auto v = integerOf(minutesPerDay); v && *v > 0 && *v <= 1440)
-        p.minutesPerDay = static_cast<int>(*v);
-    if (const auto v = integerOf(minutesPerWeek); v && *v > 0 && *v <= 10080)
-        p.minutesPerWeek = static_cast<int>(*v);
-    if (const auto v = integerOf(daysPerMonth); v && *v > 0 && *v <= 31)
-        p.daysPerMonth = static_cast<double>(*v);
-    if (const auto v = integerOf(durationFormat))
-        p.defaultDurationUnit = unitOfCode(static_cast<int>(*v & 0x1F), DurationUnit::Days);
+    const ProjectParts parts = readProject(root, s);
 
-    struct Row
-    {
-        Task task;
-        std::optional<long long> id;
-    };
     std::vector<Row> rows;
     bool allHaveIds = true;
-    for (pugi::xml_node t = tasks.first_child(); t; t = t.next_sibling()) {
+    for (pugi::xml_node t = parts.tasks.first_child(); t; t = t.next_sibling()) {
         if (t.type() != pugi::node_element || localName(t) != "Task")
             continue;
-        pugi::xml_node id, uid, isNull, name, start, finish, duration, format, estimated;
-        pugi::xml_node outlineLevel, wbs, percentComplete, milestone, subproject;
-        for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling()) {
-            const std::string_view n = localName(c);
-            pugi::xml_node* slot = n == "ID"                ? &id
-                                   : n == "UID"             ? &uid
-                                   : n == "IsNull"          ? &isNull
-                                   : n == "Name"            ? &name
-                                   : n == "Start"           ? &start
-                                   : n == "Finish"          ? &finish
-                                   : n == "Duration"        ? &duration
-                                   : n == "DurationFormat"  ? &format
-                                   : n == "Estimated"       ? &estimated
-                                   : n == "OutlineLevel"    ? &outlineLevel
-                                   : n == "WBS"             ? &wbs
-                                   : n == "PercentComplete" ? &percentComplete
-                                   : n == "Milestone"       ? &milestone
-                                   : n == "IsSubproject"    ? &subproject
-                                                            : nullptr;
-            if (slot && !*slot && c.type() == pugi::node_element)
-                *slot = c;
+        if (auto row = readTask(t, s.properties)) {
+            allHaveIds = allHaveIds && row->id.has_value();
+            rows.push_back(std::move(*row));
         }
-        Row row;
-        row.id = integerOf(id);
-        const auto uidValue = integerOf(uid);
-        // The project summary task is not a row of the task list.
-        if ((row.id && *row.id == 0) || (!row.id && uidValue && *uidValue == 0))
-            continue;
-        allHaveIds = allHaveIds && row.id.has_value();
-        Task& task = row.task;
-        task.id = row.id ? static_cast<int>(std::clamp<long long>(*row.id, 0, 1 << 30)) : 0;
-        if (const auto blank = integerOf(isNull); blank && *blank != 0) {
-            task.blank = true;
-            rows.push_back(std::move(row));
-            continue;
-        }
-        // The parser takes a document's bytes as UTF-8 unless it declares
-        // otherwise; files from other writers sometimes carry ANSI text anyway.
-        if (name)
-            task.name = base::validUtf8(textOf(name));
-        if (uidValue)
-            task.uniqueId = *uidValue;
-        if (const auto v = integerOf(outlineLevel))
-            task.outlineLevel = static_cast<int>(std::clamp<long long>(*v, 1, 1 << 16));
-        if (wbs)
-            task.wbs = base::validUtf8(textOf(wbs));
-        if (const auto v = integerOf(percentComplete))
-            task.percentComplete = static_cast<int>(std::clamp<long long>(*v, 0, 100));
-        task.milestone = integerOf(milestone).value_or(0) != 0;
-        // An inserted project shows as a summary though the file holds none of its tasks.
-        task.summary = integerOf(subproject).value_or(0) != 0;
-        if (start)
-            task.start = parseDateTime(start.child_value());
-        if (finish)
-            task.finish = parseDateTime(finish.child_value());
-        if (duration) {
-            if (const auto minutes = parseXsdDuration(duration.child_value())) {
-                const auto formatValue = integerOf(format);
-                const int code = formatValue ? static_cast<int>(*formatValue) : 21;
-                Duration d;
-                d.unit = unitOfCode(code & 0x1F, p.defaultDurationUnit);
-                const auto estimatedValue = integerOf(estimated);
-                d.estimated = estimatedValue ? *estimatedValue != 0 : (code & 0x20) != 0;
-                d.value = *minutes / minutesPerUnit(d.unit, p);
-                task.duration = d;
-            }
-        }
-        rows.push_back(std::move(row));
     }
     // Project writes tasks in ID order; files from elsewhere may not.
     if (allHaveIds) {
@@ -388,6 +699,26 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
     s.tasks.reserve(rows.size());
     for (Row& r : rows)
         s.tasks.push_back(std::move(r.task));
+
+    // Links and assignments name tasks by unique ID.
+    std::unordered_map<long long, Task*> tasksByUid;
+    for (Task& task : s.tasks) {
+        if (!task.blank)
+            tasksByUid.emplace(task.uniqueId, &task);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (PendingLink& pending : rows[i].links) {
+            if (!pending.resolved) {
+                const auto predecessor = tasksByUid.find(pending.predecessorUid);
+                if (predecessor == tasksByUid.end())
+                    continue;
+                pending.link.predecessorId = predecessor->second->id;
+            }
+            s.tasks[i].predecessors.push_back(std::move(pending.link));
+        }
+    }
+    if (parts.assignments)
+        readAssignments(parts.assignments, readResources(parts.resources), tasksByUid);
     return ReadResult::success(std::move(s));
 }
 

@@ -30,7 +30,20 @@ UINT windowsCodePage(CodePage codePage)
 
 std::string codePageToUtf8(std::span<const std::byte> data, CodePage codePage)
 {
-    const UINT cp = windowsCodePage(codePage);
+    return windowsCodePageToUtf8(data, windowsCodePage(codePage));
+}
+
+std::string windowsCodePageToUtf8(std::span<const std::byte> data, unsigned codePage)
+{
+    if (codePage == 1252)
+        return cp1252ToUtf8(data);
+    const UINT cp = codePage;
+    if (!IsValidCodePage(cp)) {
+        std::string out;
+        for (const std::byte b : data)
+            out += static_cast<unsigned char>(b) < 0x80 ? static_cast<char>(b) : '?';
+        return out;
+    }
     const auto* bytes = reinterpret_cast<const char*>(data.data());
     // One character at a time, so that a character the code page does not
     // define is the only thing replaced, as the other platforms do.

@@ -3,29 +3,14 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <charconv>
 
 namespace taskgrid::schedule {
 
-std::string codePageToUtf8(std::span<const std::byte> data, CodePage codePage)
-{
-    const char* from = "CP1251";
-    switch (codePage) {
-    case CodePage::Dos437:
-        from = "CP437";
-        break;
-    case CodePage::Dos850:
-        from = "CP850";
-        break;
-    case CodePage::MacRoman:
-        from = "MACINTOSH";
-        break;
-    case CodePage::Chinese:
-        from = "GB2312";
-        break;
-    case CodePage::Cyrillic:
-        break;
-    }
+namespace {
 
+std::string iconvToUtf8(std::span<const std::byte> data, const char* from)
+{
     std::string out;
     out.reserve(data.size() + data.size() / 8);
     iconv_t cd = iconv_open("UTF-8", from);
@@ -51,6 +36,42 @@ std::string codePageToUtf8(std::span<const std::byte> data, CodePage codePage)
     }
     iconv_close(cd);
     return out;
+}
+
+} // namespace
+
+std::string windowsCodePageToUtf8(std::span<const std::byte> data, unsigned codePage)
+{
+    if (codePage == 1252)
+        return cp1252ToUtf8(data);
+    if (codePage == 10000)
+        return iconvToUtf8(data, "MACINTOSH");
+    char name[16] = "CP";
+    const auto end = std::to_chars(name + 2, name + sizeof name - 1, codePage).ptr;
+    *end = '\0';
+    return iconvToUtf8(data, name);
+}
+
+std::string codePageToUtf8(std::span<const std::byte> data, CodePage codePage)
+{
+    const char* from = "CP1251";
+    switch (codePage) {
+    case CodePage::Dos437:
+        from = "CP437";
+        break;
+    case CodePage::Dos850:
+        from = "CP850";
+        break;
+    case CodePage::MacRoman:
+        from = "MACINTOSH";
+        break;
+    case CodePage::Chinese:
+        from = "GB2312";
+        break;
+    case CodePage::Cyrillic:
+        break;
+    }
+    return iconvToUtf8(data, from);
 }
 
 } // namespace taskgrid::schedule

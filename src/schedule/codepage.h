@@ -22,4 +22,14 @@ enum class CodePage { Dos437, Dos850, MacRoman, Chinese, Cyrillic };
 // decoding goes on with the next byte.
 std::string codePageToUtf8(std::span<const std::byte> data, CodePage codePage);
 
+// Windows-1252 as UTF-8, decoded here on every platform; its five undefined
+// bytes become U+FFFD.
+std::string cp1252ToUtf8(std::span<const std::byte> data);
+
+// The bytes in a Windows code page by its number (1250, 932, 10000 for Mac
+// Roman, ...), as RTF names them; 1252 is decoded here, the others by the
+// platform. Undefined bytes become U+FFFD; where the platform does not know
+// the code page, every byte above ASCII becomes "?".
+std::string windowsCodePageToUtf8(std::span<const std::byte> data, unsigned codePage);
+
 } // namespace taskgrid::schedule

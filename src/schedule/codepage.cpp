@@ -15,6 +15,8 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+} // namespace
+
 std::string cp1252ToUtf8(std::span<const std::byte> data)
 {
     std::string out;
@@ -30,8 +32,6 @@ std::string cp1252ToUtf8(std::span<const std::byte> data)
     }
     return out;
 }
-
-} // namespace
 
 std::string toUtf8(std::span<const std::byte> data, std::string_view codePage)
 {
