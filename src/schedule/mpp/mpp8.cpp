@@ -1,6 +1,8 @@
 #include "common.h"
 #include "links.h"
 
+#include "schedule/rtf.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -54,8 +56,13 @@ void heapItem(Bytes heap, std::int64_t offset, std::vector<std::byte>& out)
 
 // A task's further values: a heap item of entries, each a u32 size, a u32
 // type and the value. Text values hold a heap reference like the name's.
-std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted,
-                         std::vector<std::byte>& scratch)
+// Types of the entries of a task's further values.
+constexpr std::uint32_t kWbsType = 104;
+constexpr std::uint32_t kNotesType = 247;
+
+// The heap item the entry of that type refers to, in `scratch`; false where
+// the task has no such entry.
+bool extendedItem(Bytes heap, Bytes record, std::uint32_t wanted, std::vector<std::byte>& scratch)
 {
     heapItem(heap, -1 - std::int64_t(record.i32(312)), scratch);
     const Bytes entries(scratch);
@@ -63,16 +70,49 @@ std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted,
         const std::uint32_t size = entries.u32(pos);
         if (entries.u32(pos + 4) == wanted && size >= 4) {
             heapItem(heap, -1 - std::int64_t(entries.i32(pos + 8)), scratch);
-            return utf16ToUtf8(Bytes(scratch));
+            return true;
         }
         if (!entries.has(pos + 8, size))
             break;
         pos += 8 + std::size_t(size);
     }
-    return {};
+    return false;
 }
 
-constexpr std::uint32_t kWbsType = 104;
+std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted,
+                         std::vector<std::byte>& scratch)
+{
+    return extendedItem(heap, record, wanted, scratch) ? utf16ToUtf8(Bytes(scratch))
+                                                       : std::string();
+}
+
+// 8-bit text up to its first NUL.
+std::string ansiText(Bytes b)
+{
+    std::string out;
+    for (std::size_t i = 0; i < b.size() && b.u8(i) != 0; ++i)
+        out += static_cast<char>(b.u8(i));
+    return out;
+}
+
+// The note, RTF in 8-bit text: an entry of the task's further values, or in
+// the records Project 2000 and later write, an item that the record's last
+// field leads to. What the second way finds is a note only if it is RTF.
+std::string notes8(Bytes heap, Bytes record, std::vector<std::byte>& scratch)
+{
+    if (extendedItem(heap, record, kNotesType, scratch))
+        return rtfToText(ansiText(Bytes(scratch)));
+    if (record.size() < 366)
+        return {};
+    heapItem(heap, -1 - std::int64_t(record.i32(362)), scratch);
+    const Bytes lead(scratch);
+    if (lead.size() < 12)
+        return {};
+    const std::int32_t at = lead.i32(8);
+    heapItem(heap, -1 - std::int64_t(at), scratch);
+    const std::string rtf = ansiText(Bytes(scratch));
+    return rtf.find('{') == std::string::npos ? std::string() : rtfToText(rtf);
+}
 
 std::int64_t int48(Bytes b, std::size_t offset)
 {
@@ -193,6 +233,8 @@ Schedule readMpp8(const StreamSource& source, const ReadOptions& options)
             // currency unit, both 6-byte integers.
             t.work = workAmount(double(int48(rec, 168)), schedule.properties);
             t.cost = double(int48(rec, 222)) / 100;
+            if (options.linksAssignmentsNotes)
+                t.notes = notes8(heap, rec, scratch);
         }
         entries.push_back({t.id, std::move(t)});
     }

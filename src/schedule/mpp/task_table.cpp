@@ -5,6 +5,8 @@
 #include "links.h"
 #include "var_data.h"
 
+#include "schedule/rtf.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -507,6 +509,22 @@ Order displayOrder(const std::vector<Row>& found, bool mpp9)
     return order;
 }
 
+// Notes are RTF in 8-bit text, up to a NUL.
+void readNotes(const NameIndex& notes, std::vector<Task>& tasks)
+{
+    for (Task& t : tasks) {
+        if (t.blank)
+            continue;
+        const Bytes value = notes.value(static_cast<std::uint32_t>(t.uniqueId));
+        if (value.empty())
+            continue;
+        std::string rtf;
+        for (std::size_t i = 0; i < value.size() && value.u8(i) != 0; ++i)
+            rtf += static_cast<char>(value.u8(i));
+        t.notes = rtfToText(rtf);
+    }
+}
+
 } // namespace
 
 Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj,
@@ -541,6 +559,9 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
                   format == FileFormat::Mpp14 && compObj.applicationVersion >= 15,
                   schedule.properties, index);
         readAssignments(source, {storage, format, compObj.applicationVersion, mask}, props, index);
+        if (map.notesKey != 0)
+            readNotes(NameIndex(table.varMeta(), table.var2Data(), format, map.notesKey),
+                      schedule.tasks);
     }
     return schedule;
 }
