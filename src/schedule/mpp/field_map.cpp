@@ -68,6 +68,8 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
                 m.wbsKey = key;
             if (taskField && id == field::kNotes && key != 0)
                 m.notesKey = key;
+            if (taskField && id == field::kSubprojectUniqueIdOffset && key != 0)
+                m.subprojectKey = key;
             // Dates kept as variable data, mostly where no task has one.
             if (taskField && key != 0) {
                 const Loc var{kVarBlock, key};

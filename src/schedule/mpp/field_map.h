@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common.h"
+#include "keys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ struct FieldMap
     std::uint16_t nameKey = 14;
     std::uint16_t wbsKey = 0; // 0: no stored WBS codes
     std::uint16_t notesKey = 0;
+    // MPP12 and MPP14 key their variable data by the field's own number.
+    std::uint16_t subprojectKey = field::kSubprojectUniqueIdOffset;
     std::size_t rowSize = 0; // expected size of a FixedData task row
 };
 

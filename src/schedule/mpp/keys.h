@@ -46,6 +46,9 @@ constexpr std::uint32_t kName = 14;
 constexpr std::uint32_t kNotes = 15; // variable data only
 constexpr std::uint32_t kWbs = 16;
 constexpr std::uint32_t kId = 23; // the stored ID, not yet the one Project shows
+// Where the unique IDs of an inserted project's tasks begin: variable data
+// that only the task of an inserted project has.
+constexpr std::uint32_t kSubprojectUniqueIdOffset = 458;
 constexpr std::uint32_t kDuration = 29;
 constexpr std::uint32_t kPercentComplete = 32;
 constexpr std::uint32_t kStart = 35;

@@ -263,6 +263,9 @@ public:
     {
         if (map.wbsKey != 0)
             m_wbsCodes.emplace(table.varMeta(), table.var2Data(), version.format, map.wbsKey);
+        if (version.format == FileFormat::Mpp14)
+            m_subprojects.emplace(table.varMeta(), table.var2Data(), version.format,
+                                  map.subprojectKey);
         for (const Loc* loc :
              {&map.baselineStart, &map.baselineFinish, &map.actualStart, &map.actualFinish})
             if (loc->block == kVarBlock)
@@ -389,9 +392,14 @@ private:
             t.percentComplete = std::min<int>(blocks.u16(m_map.percentComplete), 100);
         const Bytes meta = m_table.meta(i);
         t.milestone = m_version.laterFlags ? (meta.u8(10) & 0x02) != 0 : (meta.u8(8) & 0x20) != 0;
-        // The stored summary flag also marks inserted subprojects, which have
-        // no rows beneath them; where it moved to is not known.
-        t.summary = !m_version.laterFlags && (meta.u8(9) & 0x04) != 0;
+        // A task with subtasks is a summary by the outline. An inserted
+        // subproject is one as well, without rows beneath it: MPP9 and MPP12
+        // mark it with the stored summary flag, which MPP14 files may carry on
+        // every task; there the subproject's own variable data tells it.
+        if (m_subprojects)
+            t.summary = !m_subprojects->value(uniqueId).empty();
+        else
+            t.summary = (meta.u8(9) & 0x04) != 0;
         if (m_wbsCodes)
             t.wbs = m_wbsCodes->name(uniqueId);
         readExtras(blocks, uniqueId, t);
@@ -460,7 +468,8 @@ private:
     const ProjectProperties& m_properties;
     NameIndex m_names;
     std::optional<NameIndex> m_wbsCodes;
-    std::vector<NameIndex> m_varDates; // one per date the map puts in the variable data
+    std::optional<NameIndex> m_subprojects; // MPP14
+    std::vector<NameIndex> m_varDates;      // one per date the map puts in the variable data
 };
 
 struct Order
