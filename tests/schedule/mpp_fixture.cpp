@@ -116,12 +116,28 @@ std::map<std::string, Blob> mpp8Streams(const FixtureProject& p, std::vector<Fix
     add(0x0240001E, u32le(p.minutesPerWeek));
     add(0x02400015, u16le(p.defaultUnit));
     put(props8, 12, count, 2);
-    return {{"\x01"
-             "CompObj",
-             compObj(p.application, p.format.empty() ? "MSProject.MPP8" : p.format)},
-            {"   1/Props", props8},
-            {"   1/TBkndTask/FixFix   0", records},
-            {"   1/TBkndTask/FixDeferFix   0", heap}};
+    std::map<std::string, Blob> s = {
+        {"\x01"
+         "CompObj",
+         compObj(p.application, p.format.empty() ? "MSProject.MPP8" : p.format)},
+        {"   1/Props", props8},
+        {"   1/TBkndTask/FixFix   0", records},
+        {"   1/TBkndTask/FixDeferFix   0", heap}};
+    if (!p.links.empty()) {
+        Blob links;
+        for (const FixtureLink& l : p.links) {
+            Blob rec(36);
+            put(rec, 12, l.predecessor, 4);
+            put(rec, 16, l.successor, 4);
+            put(rec, 20, l.type, 2);
+            put(rec, 22, l.lagFormat, 2);
+            put(rec, 24, std::uint32_t(l.lag), 4);
+            put(rec, 28, l.deleted ? 1 : 0, 4);
+            append(links, rec);
+        }
+        s["   1/TBkndCons/FixFix   0"] = links;
+    }
+    return s;
 }
 
 } // namespace
@@ -288,6 +304,10 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
             : laterFlags ? std::pair<std::size_t, std::uint8_t>{10, 0x02}
                          : std::pair<std::size_t, std::uint8_t>{8, 0x20};
         addRow(flags, row, row2, t.manual ? (v14 ? 0x08 : 0x80) : 0, milestone);
+        if (t.storedSummary)
+            put(fixedMeta, fixedMeta.size() - 47 + 9, 0x04, 1);
+        if (t.subproject)
+            addVar(t.uniqueId, 458, u32le(0x00100000));
         if (!t.name.empty())
             addVar(t.uniqueId, nameKey, utf16z(t.name));
         if (t.otherData)
@@ -332,6 +352,32 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
     if (!mpp9) {
         s[table + "Fixed2Meta"] = fixed2Meta;
         s[table + "Fixed2Data"] = fixed2Data;
+    }
+    if (!p.links.empty()) {
+        // Project 2013 and later moved the lag in MPP14 link records.
+        const bool laterLinks =
+            p.version == Version::Mpp14 && p.application.find("14.0") == std::string::npos;
+        Blob linkMeta(16), linkData;
+        std::uint32_t linkId = 1;
+        for (const FixtureLink& l : p.links) {
+            Blob e(10);
+            put(e, 0, l.deleted ? 1 : 0, 2);
+            put(e, 4, linkData.size(), 4);
+            append(linkMeta, e);
+            Blob rec(20);
+            put(rec, 0, linkId++, 4);
+            put(rec, 4, l.predecessor, 4);
+            put(rec, 8, l.successor, 4);
+            put(rec, 12, l.type, 2);
+            put(rec, laterLinks ? 14 : 16, std::uint32_t(l.lag), 4);
+            put(rec, laterLinks ? 18 : 14, l.lagFormat, 2);
+            append(linkData, rec);
+        }
+        put(linkMeta, 0, 0xFADFADBA, 4);
+        if (p.passwordFlags != 0 && mpp9)
+            mask(linkData, m);
+        s[storage + "/TBkndCons/FixedMeta"] = linkMeta;
+        s[storage + "/TBkndCons/FixedData"] = linkData;
     }
     return s;
 }

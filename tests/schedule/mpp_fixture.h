@@ -53,6 +53,22 @@ struct FixtureTask
     std::uint16_t percentComplete = 0;
     bool milestone = false;
     std::string wbs; // stored code, MPP8 only
+    // The stored summary flag of MPP9, MPP12 and MPP14 (Project 2010) meta rows.
+    bool storedSummary = false;
+    // An inserted project's task (MPP14: its own variable data says so).
+    bool subproject = false;
+};
+
+// A link between two tasks by unique ID; the lag in tenths of a minute and
+// its unit code (7 days, 19 percent, ...).
+struct FixtureLink
+{
+    std::uint32_t predecessor = 0;
+    std::uint32_t successor = 0;
+    std::uint16_t type = 1; // 0 FF, 1 FS, 2 SF, 3 SS
+    std::int32_t lag = 0;
+    std::uint16_t lagFormat = 7;
+    bool deleted = false;
 };
 
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
@@ -71,6 +87,7 @@ struct FixtureProject
     std::uint8_t obfuscationCode = 0;
     bool passwordData = true;
     std::vector<FixtureTask> tasks; // the project summary task comes first, added by build()
+    std::vector<FixtureLink> links; // in the table's order
 };
 
 // The file's streams, before they are packed; tests may damage them first.

@@ -567,7 +567,14 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
         readLinks(source, storage, format == FileFormat::Mpp9 ? mask : 0,
                   format == FileFormat::Mpp14 && compObj.applicationVersion >= 15,
                   schedule.properties, index);
-        readAssignments(source, {storage, format, compObj.applicationVersion, mask}, props, index);
+        try {
+            readAssignments(source, {storage, format, compObj.applicationVersion, mask}, props,
+                            index);
+        } catch (const FormatError&) {
+            // A damaged resource or assignment table costs its column, not the file.
+            for (Task& t : schedule.tasks)
+                t.assignments.clear();
+        }
         if (map.notesKey != 0)
             readNotes(NameIndex(table.varMeta(), table.var2Data(), format, map.notesKey),
                       schedule.tasks);
