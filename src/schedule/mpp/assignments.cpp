@@ -73,7 +73,8 @@ std::map<std::uint32_t, Resource> readResources(const StreamSource& source, cons
 {
     std::map<std::uint32_t, Resource> resources;
     const auto map =
-        tableMapOf(projectProps, kResourceMap, kResourceMapOld, c.format, kResourcePrefix);
+        tableMapOf(projectProps, kResourceMap, kResourceMapOld, c.format, kResourcePrefix,
+                   {kResourceName, kResourceUniqueId, kMaterialLabel});
     if (!map)
         return resources;
     auto fixedMeta = readStream(source, c.storage, "TBkndRsc", "FixedMeta");
@@ -84,26 +85,25 @@ std::map<std::uint32_t, Resource> readResources(const StreamSource& source, cons
         return resources;
     if (c.format == FileFormat::Mpp9)
         fixedData->unmask(c.mask);
-    const auto fixed2Meta = readStream(source, c.storage, "TBkndRsc", "Fixed2Meta");
+    // Only a resource that is not a work resource needs the second meta block.
+    std::optional<Stream> fixed2Meta;
 
     const Loc uidLoc = map->find(kResourceUniqueId), nameLoc = map->find(kResourceName),
               labelLoc = map->find(kMaterialLabel);
     if (uidLoc.block != 0 || nameLoc.block != kVarBlock)
         return resources;
     const NameIndex names(varMeta->bytes(), var2Data->bytes(), c.format,
-                          static_cast<std::uint16_t>(nameLoc.offset));
+                          static_cast<std::uint16_t>(nameLoc.offset), true);
     std::optional<NameIndex> labels;
     if (labelLoc.block == kVarBlock)
         labels.emplace(varMeta->bytes(), var2Data->bytes(), c.format,
                        static_cast<std::uint16_t>(labelLoc.offset));
 
     const Bytes meta(fixedMeta->bytes()), data(fixedData->bytes());
-    const Bytes meta2 = fixed2Meta ? Bytes(fixed2Meta->bytes()) : Bytes{};
+    Bytes meta2;
     const std::size_t rows =
         meta.size() >= kMetaHeader ? (meta.size() - kMetaHeader) / kResourceMetaEntry : 0;
-    // The second meta block has one entry per row; its size differs by version.
-    const std::size_t entry2 =
-        rows > 0 && meta2.size() >= kMetaHeader ? (meta2.size() - kMetaHeader) / rows : 0;
+    std::size_t entry2 = 0;
     const bool later = c.format == FileFormat::Mpp14 && c.applicationVersion >= 15;
     for (std::size_t i = 0; i < rows; ++i) {
         const Bytes row = rowAt(meta, kResourceMetaEntry, i, data, map->rowSize);
@@ -116,6 +116,14 @@ std::map<std::uint32_t, Resource> readResources(const StreamSource& source, cons
         r.name = names.name(uid);
         const Bytes m = meta.sub(kMetaHeader + i * kResourceMetaEntry, kResourceMetaEntry);
         const bool work = later ? (m.u8(12) & 0x10) != 0 : (m.u8(9) & 0x02) != 0;
+        if (!work && !fixed2Meta && c.format != FileFormat::Mpp9) {
+            fixed2Meta = readStream(source, c.storage, "TBkndRsc", "Fixed2Meta");
+            if (fixed2Meta)
+                meta2 = fixed2Meta->bytes();
+            // One entry per row; its size differs by version.
+            if (rows > 0 && meta2.size() >= kMetaHeader)
+                entry2 = (meta2.size() - kMetaHeader) / rows;
+        }
         if (!work) {
             const bool cost = c.format != FileFormat::Mpp9 && entry2 > 8 &&
                               (meta2.u8(kMetaHeader + i * entry2 + 8) & 0x10) != 0;
@@ -133,8 +141,21 @@ std::map<std::uint32_t, Resource> readResources(const StreamSource& source, cons
 void readAssignments(const StreamSource& source, const TableContext& c, const Props& projectProps,
                      const TaskIndex& tasks)
 {
+    auto fixedMeta = readStream(source, c.storage, "TBkndAssn", "FixedMeta");
+    if (!fixedMeta)
+        return;
+    // A schedule without assignments needs no other table read.
+    const Bytes liveCheck(fixedMeta->bytes());
+    bool any = false;
+    for (std::size_t pos = kMetaHeader; !any && liveCheck.has(pos, kAssignmentMetaEntry);
+         pos += kAssignmentMetaEntry)
+        any = liveCheck.u8(pos) == 0;
+    if (!any)
+        return;
     const auto map =
-        tableMapOf(projectProps, kAssignmentMap, kAssignmentMapOld, c.format, kAssignmentPrefix);
+        tableMapOf(projectProps, kAssignmentMap, kAssignmentMapOld, c.format, kAssignmentPrefix,
+                   {kAssignmentUniqueId, kAssignmentTask, kAssignmentResource, kAssignmentUnits,
+                    kAssignmentCost});
     if (!map)
         return;
     const Loc uidLoc = map->find(kAssignmentUniqueId), taskLoc = map->find(kAssignmentTask),
@@ -142,17 +163,18 @@ void readAssignments(const StreamSource& source, const TableContext& c, const Pr
               costLoc = map->find(kAssignmentCost);
     if (uidLoc.block != 0 || taskLoc.block != 0 || resourceLoc.block != 0)
         return;
-    auto fixedMeta = readStream(source, c.storage, "TBkndAssn", "FixedMeta");
     auto fixedData = readStream(source, c.storage, "TBkndAssn", "FixedData");
     auto varMeta = readStream(source, c.storage, "TBkndAssn", "VarMeta");
-    auto var2Data = readStream(source, c.storage, "TBkndAssn", "Var2Data");
-    if (!fixedMeta || !fixedData || !varMeta || !var2Data)
+    if (!fixedData || !varMeta)
         return;
     if (c.format == FileFormat::Mpp9)
         fixedData->unmask(c.mask);
     const std::map<std::uint32_t, Resource> resources = readResources(source, c, projectProps);
-    // Only whether an assignment has variable data at all is asked of this index.
-    const NameIndex withData(varMeta->bytes(), var2Data->bytes(), c.format, 0xFFFF);
+    if (resources.empty())
+        return;
+    // Only whether an assignment has variable data at all is asked of this
+    // index, so the values (timephased data, mostly) are never read.
+    const NameIndex withData(varMeta->bytes(), Bytes{}, c.format, 0xFFFF, true);
 
     const Bytes meta(fixedMeta->bytes()), data(fixedData->bytes());
     std::set<std::pair<std::uint32_t, std::uint32_t>> seen; // task, resource

@@ -161,8 +161,12 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
 } // namespace
 
 std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
-                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix)
+                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix,
+                                   std::initializer_list<std::uint16_t> wanted)
 {
+    const auto isWanted = [&](std::uint16_t id) {
+        return std::find(wanted.begin(), wanted.end(), id) != wanted.end();
+    };
     const Bytes* value = projectProps.find(key);
     if (!value)
         value = projectProps.find(oldKey);
@@ -183,16 +187,21 @@ std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
         const auto id = static_cast<std::uint16_t>(identifier & 0xFFFF);
         if (offset == 0xFFFF) {
             const std::uint16_t varKey = format == FileFormat::Mpp9 ? map.u8(pos + 6) : id;
-            if (ours && varKey != 0)
+            if (ours && varKey != 0 && isWanted(id))
                 m.fields.push_back({id, Loc{kVarBlock, varKey}});
             continue;
         }
-        if (offset < lastOffset)
+        if (offset < lastOffset) {
             ++block;
+            // The first block's size is known now; the rest of a long map
+            // matters no more once every field wanted is placed.
+            if (m.fields.size() == wanted.size())
+                break;
+        }
         lastOffset = offset;
         if (block == 0)
             m.rowSize = std::max<std::size_t>(m.rowSize, std::size_t(offset) + size);
-        if (ours && block <= 1)
+        if (ours && block <= 1 && isWanted(id))
             m.fields.push_back({id, Loc{block, offset}});
     }
     return m;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -56,10 +57,11 @@ struct TableMap
     }
 };
 
-// The map under `key` (or `oldKey`) of the fields carrying `prefix` above
-// their number; nothing where the properties hold no such map.
+// The map under `key` (or `oldKey`) of the `wanted` fields carrying `prefix`
+// above their number; nothing where the properties hold no such map.
 std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
-                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix);
+                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix,
+                                   std::initializer_list<std::uint16_t> wanted);
 
 // The map the project properties hold, or the version's usual layout. Throws
 // for a map that puts the row's identity outside FixedData.

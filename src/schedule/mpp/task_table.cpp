@@ -259,7 +259,7 @@ public:
     TaskRows(const TaskTable& table, const FieldMap& map, const Version& version,
              const ProjectProperties& properties)
         : m_table(table), m_map(map), m_version(version), m_properties(properties),
-          m_names(table.varMeta(), table.var2Data(), version.format, map.nameKey)
+          m_names(table.varMeta(), table.var2Data(), version.format, map.nameKey, true)
     {
         if (map.wbsKey != 0)
             m_wbsCodes.emplace(table.varMeta(), table.var2Data(), version.format, map.wbsKey);

@@ -18,7 +18,9 @@ constexpr std::uint32_t kMetaMagic = 0xFADFADBA;
 class NameIndex
 {
 public:
-    NameIndex(Bytes varMeta, Bytes var2Data, FileFormat format, std::uint16_t nameKey)
+    // `listRows`: also note every unique ID with any value, for hasData.
+    NameIndex(Bytes varMeta, Bytes var2Data, FileFormat format, std::uint16_t nameKey,
+              bool listRows = false)
         : m_data(var2Data), m_key(nameKey)
     {
         const std::uint32_t magic = varMeta.u32(0);
@@ -41,7 +43,8 @@ public:
                 offset = varMeta.u32(pos + 4);
                 key = varMeta.u16(pos + 8);
             }
-            m_withData.push_back(uid);
+            if (listRows)
+                m_withData.push_back(uid);
             if (key == nameKey)
                 m_entries.push_back({uid, offset});
         }
@@ -51,7 +54,7 @@ public:
     }
 
     // Any variable data at all, named or not: rows without any are often
-    // leftovers that Project does not show.
+    // leftovers that Project does not show. Only for an index listing rows.
     bool hasData(std::uint32_t uid) const
     {
         return std::binary_search(m_withData.begin(), m_withData.end(), uid);
