@@ -73,6 +73,27 @@ struct FixtureLink
 
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
 
+enum class FixtureResourceType { Work, Material, Cost };
+
+struct FixtureResource
+{
+    std::uint32_t uniqueId = 0;
+    std::string name;
+    FixtureResourceType type = FixtureResourceType::Work;
+    std::string materialLabel;
+};
+
+// An assignment of a resource to a task (MPP9, MPP12, MPP14).
+struct FixtureAssignment
+{
+    std::uint32_t uniqueId = 0;
+    std::uint32_t task = 0;
+    std::uint32_t resource = 0;
+    double units = 10000; // 100% or one unit
+    double cost = 0;      // hundredths
+    bool deleted = false;
+};
+
 struct FixtureProject
 {
     Version version = Version::Mpp14;
@@ -88,6 +109,9 @@ struct FixtureProject
     bool passwordData = true;
     std::vector<FixtureTask> tasks; // the project summary task comes first, added by build()
     std::vector<FixtureLink> links; // in the table's order
+    std::vector<FixtureResource> resources;
+    std::vector<FixtureAssignment> assignments; // in the table's order
+    bool poundsSterling = false;                // the currency symbol "£" before the amount
 };
 
 // The file's streams, before they are packed; tests may damage them first.

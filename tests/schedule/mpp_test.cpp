@@ -758,3 +758,59 @@ TEST(MppDamaged, HostileLinkTablesLoseOnlyLinks)
             << c.what;
     }
 }
+
+// Work resources by name and units, material resources with their label,
+// cost resources with the assignment's cost in the file's currency; an
+// assignment without a resource, a deleted one and a second one of the same
+// resource give nothing.
+TEST(MppAssignments, WorkMaterialAndCostResources)
+{
+    const struct
+    {
+        Version version;
+        const char* application; // or the version's usual one
+        bool costResources;      // Project 2007 brought them
+    } cases[] = {
+        {Version::Mpp9, nullptr, false},
+        {Version::Mpp12, nullptr, true},
+        {Version::Mpp14, "Microsoft.Project 14.0", true},
+        {Version::Mpp14, "Microsoft.Project 16.0", true},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        if (c.application)
+            p.application = c.application;
+        p.poundsSterling = true;
+        p.tasks = {task(1, 1, "Dig"), task(2, 2, "Lay"), task(3, 3, "Travel")};
+        p.resources = {{1, "Crew", FixtureResourceType::Work, ""},
+                       {2, "Cable", FixtureResourceType::Material, "metre"},
+                       {3, "Paper", FixtureResourceType::Material, ""},
+                       {4, "Fare", FixtureResourceType::Cost, ""}};
+        p.assignments = {
+            {10, 1, 1, 10000, 0},                 // Crew at 100%
+            {11, 2, 2, 100000, 0},                // 10 metres
+            {12, 2, 1, 5000, 0},                  // Crew at 50%
+            {13, 2, 3, 10000, 0},                 // 1 unit without a label
+            {14, 3, 4, 0, 9000},                  // £90.00
+            {15, 3, std::uint32_t(-65535), 0, 0}, // no resource
+            {16, 3, 1, 10000, 0, true},           // deleted
+            {17, 2, 2, 10000, 0},                 // the same resource again
+            {18, 99, 1, 10000, 0},                // a task the file no longer has
+        };
+        std::string travel = "Travel\tFare[£90.00]\n";
+        if (!c.costResources) {
+            p.resources.pop_back();
+            travel = "Travel\t\n";
+        }
+        const std::string label = p.application;
+        const ReadResult r = readScheduleBytes(projectFile(p), ReadOptions::everything());
+        ASSERT_TRUE(r.ok()) << label << ": " << r.error.description;
+        const Field fields[] = {Field::Name, Field::ResourceNames};
+        EXPECT_EQ(canonicalRows(*r.schedule, fields),
+                  "Dig\tCrew\nLay\tCable[10 metre],Crew[50%],Paper[1]\n" + travel)
+            << label;
+        const ReadResult plain = read(projectFile(p));
+        ASSERT_TRUE(plain.ok()) << label;
+        EXPECT_EQ(canonicalRows(*plain.schedule, fields), "Dig\t\nLay\t\nTravel\t\n") << label;
+    }
+}
