@@ -2,11 +2,15 @@
 // just loading the same bytes: the median time per file, throughput, and
 // the ratio to the bare read, over all files and per format; then what
 // reading the links, assignments and notes as well (all columns) costs over
-// the plain read (four columns).
+// the plain read (four columns), each giving the same rows with -c.
 //
-//   read [-n REPEATS] [FILE...]      (no files: every file of the corpus)
+//   read [-n REPEATS] [-c four|all] [FILE...]   (no files: every file of the corpus)
+//
+// With -c each timed read also gives the canonical rows of the four columns
+// or of all 22, so that the cost of the columns beyond the four shows.
 
 #include "schedule/reader.h"
+#include "schedule/rows.h"
 #include "schedule/timezone.h"
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,16 +107,23 @@ void report(const char* label, const std::vector<const Sample*>& samples)
                 readTotal > 0 ? bytes / readTotal : 0, bareTotal > 0 ? readTotal / bareTotal : 0);
 }
 
+// Keeps the rows from being optimised away.
+volatile std::size_t rowsSink = 0;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     taskgrid::schedule::pinLocalTimeZone();
     int repeats = 15;
+    std::span<const Field> columns;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc)
             repeats = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc)
+            columns = std::strcmp(argv[++i], "all") == 0 ? std::span<const Field>(kAllFields)
+                                                         : std::span<const Field>(kFourFields);
         else
             paths.emplace_back(argv[i]);
     }
@@ -143,9 +155,20 @@ int main(int argc, char** argv)
         std::vector<double> readTimes, bareTimes, allTimes;
         for (int r = 0; r < repeats; ++r) {
             bareTimes.push_back(microseconds([&] { bareRead(path); }));
-            readTimes.push_back(microseconds([&] { (void)readScheduleFile(path); }));
-            allTimes.push_back(
-                microseconds([&] { (void)readScheduleFile(path, ReadOptions::everything()); }));
+            readTimes.push_back(microseconds([&] {
+                const ReadResult r = readScheduleFile(path);
+                if (!columns.empty() && r.ok()) {
+                    const std::string rows = canonicalRows(*r.schedule, columns);
+                    rowsSink = rows.size();
+                }
+            }));
+            allTimes.push_back(microseconds([&] {
+                const ReadResult r = readScheduleFile(path, ReadOptions::everything());
+                if (!columns.empty() && r.ok()) {
+                    const std::string rows = canonicalRows(*r.schedule, columns);
+                    rowsSink = rows.size();
+                }
+            }));
         }
         s.allUs = median(allTimes);
         s.readUs = median(readTimes);
@@ -161,7 +184,10 @@ int main(int argc, char** argv)
         if (s.format.rfind("mpp", 0) == 0)
             mpp.push_back(&s);
     }
-    std::printf("%d repeats per file; times are per-file medians\n", repeats);
+    std::printf("%d repeats per file; times are per-file medians%s\n", repeats,
+                columns.empty()       ? ""
+                : columns.size() == 4 ? "; reading and the rows of four columns"
+                                      : "; reading and the rows of all 22 columns");
     for (const auto& [format, list] : byFormat)
         report(format.c_str(), list);
     if (!mpp.empty())

@@ -33,7 +33,9 @@ const char* const kExamples =
     "Examples:\n"
     "  taskgrid-convert -o plans.xlsx --columns id,name,wbs,percent-complete plans/\n"
     "  taskgrid-convert --csv --report report.tsv --columns name,start,finish,milestone \\\n"
-    "      plan.mpp > plan.csv";
+    "      plan.mpp > plan.csv\n"
+    "  taskgrid-convert --csv --columns project,name,predecessors,resource-names,work,cost \\\n"
+    "      plans/ > costs.csv";
 
 struct Options
 {
@@ -46,6 +48,9 @@ struct Options
     std::string columnList;
     std::vector<schedule::Field> columns{std::begin(schedule::kFourFields),
                                          std::end(schedule::kFourFields)};
+    // Names indented by outline level and rows grouped under their summary
+    // tasks in the workbook.
+    bool outline = false;
     std::string report;
     std::vector<std::string> paths;
 };
@@ -119,8 +124,10 @@ int printRows(const Options& o, const QStringList& files, Report& report, Outcom
         const schedule::ReadResult r = schedule::readScheduleFile(local(path));
         report.noteRead(path, r);
         if (r.ok()) {
-            env.out << (o.csv ? csvRows(*r.schedule, o.columns)
-                              : schedule::canonicalRows(*r.schedule, o.columns));
+            // The file's name without its folder, as the progress text shows it.
+            const std::string project = convert::FileNameFromPath(path).toStdString();
+            env.out << (o.csv ? csvRows(*r.schedule, o.columns, project)
+                              : schedule::canonicalRows(*r.schedule, o.columns, project));
         } else {
             const convert::NotImported file{path, QString::fromStdString(r.error.description)};
             say(env.err, QStringLiteral("not imported: ") + file.line());
@@ -199,7 +206,8 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
     output->type_name("OUT.xlsx");
     cli.add_option("--columns", o.columnList,
                    "The columns, in this order, from: " + columnNames() +
-                       " (default: name,duration,start,finish)")
+                       " (all: the 22 task columns from name to cost; project: the file's "
+                       "name; default: name,duration,start,finish)")
         ->type_name("LIST")
         ->check(CLI::Validator(
             [](std::string& list) {
@@ -209,6 +217,9 @@ int runConverter(const std::vector<std::string>& arguments, Environment& env)
                 return "unknown column \"" + unknown + "\"; the columns are " + columnNames();
             },
             "", "columns"));
+    cli.add_flag("--outline", o.outline,
+                 "Indent each task name by its outline level and group the rows under their "
+                 "summary tasks");
     auto* tsv =
         cli.add_flag("--tsv", o.tsv, "Print each file's task rows as tab-separated text instead");
     tsv->excludes(output);

@@ -26,13 +26,28 @@ std::string dateText(const std::optional<schedule::DateTime>& t)
     return t ? schedule::formatDateTimeWithSeconds(*t) : std::string();
 }
 
-std::string cellText(const schedule::Task& task, schedule::Field field)
+std::string cellText(const schedule::Task& task, schedule::Field field,
+                     const schedule::Currency& currency, std::string_view projectName)
 {
-    if (field == schedule::Field::Start)
+    using schedule::Field;
+    switch (field) {
+    case Field::Start:
         return dateText(task.start);
-    if (field == schedule::Field::Finish)
+    case Field::Finish:
         return dateText(task.finish);
-    return schedule::fieldText(task, field);
+    case Field::BaselineStart:
+        return dateText(task.baselineStart);
+    case Field::BaselineFinish:
+        return dateText(task.baselineFinish);
+    case Field::ActualStart:
+        return dateText(task.actualStart);
+    case Field::ActualFinish:
+        return dateText(task.actualFinish);
+    case Field::Project:
+        return std::string(projectName);
+    default:
+        return schedule::fieldText(task, field, currency);
+    }
 }
 
 } // namespace
@@ -52,7 +67,8 @@ std::string csvHeader(std::span<const schedule::Field> fields)
     return out;
 }
 
-std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field> fields)
+std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field> fields,
+                    std::string_view projectName)
 {
     std::string out;
     for (const schedule::Task& task : s.tasks) {
@@ -61,7 +77,7 @@ std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out += ',';
-            appendField(out, cellText(task, fields[i]));
+            appendField(out, cellText(task, fields[i], s.properties.currency, projectName));
         }
         out += "\r\n";
     }

@@ -233,6 +233,12 @@ private:
             parameter = -parameter;
         if (m_pos < m_in.size() && m_in[m_pos] == ' ')
             ++m_pos;
+        // Binary data may hold braces and backslashes: its bytes are passed over.
+        if (word == "bin" && parameter > 0) {
+            m_pos +=
+                std::min<std::size_t>(static_cast<std::size_t>(parameter), m_in.size() - m_pos);
+            return;
+        }
         if (skippedAsFallback())
             return;
         controlWord(word, hasParameter, parameter);

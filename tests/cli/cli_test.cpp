@@ -117,6 +117,24 @@ now</Name><WBS>1.1</WBS><OutlineLevel>2</OutlineLevel><PercentComplete>100</Perc
 const char* const kAllColumns =
     "name,duration,start,finish,id,unique-id,outline-level,wbs,percent-complete,summary,milestone";
 
+// Two linked tasks with a resource, a note, a baseline, work and cost.
+const char* const kLinked = R"(<?xml version="1.0"?>
+<Project xmlns="http://schemas.microsoft.com/project"><CurrencySymbol>€</CurrencySymbol>
+<CurrencySymbolPosition>3</CurrencySymbolPosition><WorkFormat>2</WorkFormat><Tasks>
+<Task><UID>1</UID><ID>1</ID><Name>Dig</Name><Work>PT16H0M0S</Work><Cost>125050</Cost>
+<Notes>Soil, then rock
+Check "depth"</Notes>
+<Baseline><Number>0</Number><Start>2024-01-15T08:00:00</Start></Baseline></Task>
+<Task><UID>2</UID><ID>2</ID><Name>Pour</Name><Manual>1</Manual>
+<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>4800</LinkLag>
+<LagFormat>7</LagFormat></PredecessorLink></Task>
+</Tasks><Resources><Resource><UID>5</UID><Name>Crew</Name><Type>1</Type></Resource>
+<Resource><UID>6</UID><Name>Skip hire</Name><Type>2</Type></Resource></Resources>
+<Assignments><Assignment><TaskUID>1</TaskUID><ResourceUID>5</ResourceUID><Units>0.5</Units>
+</Assignment><Assignment><TaskUID>1</TaskUID><ResourceUID>6</ResourceUID><Cost>120000</Cost>
+</Assignment></Assignments></Project>
+)";
+
 } // namespace
 
 TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
@@ -140,7 +158,10 @@ TEST_F(Converter, BadUsageExitsWithTwoAndTouchesNothing)
         {{"--csv", "-o", file("x.xlsx"), input}, "excludes"},
         {{"--columns", "name,colour", input},
          "--columns: unknown column \"colour\"; the columns are name, duration, start, finish, "
-         "id, unique-id, outline-level, wbs, percent-complete, summary, milestone"},
+         "id, unique-id, outline-level, wbs, percent-complete, summary, milestone, predecessors, "
+         "resource-names, notes, task-mode, active, baseline-start, baseline-finish, "
+         "actual-start, actual-finish, work, cost, project, all"},
+        {{"--columns", "All", input}, "unknown column \"All\""},
         {{"--columns", "name,", input}, "unknown column \"\""},
     };
     for (const auto& c : cases) {
@@ -355,6 +376,33 @@ TEST_F(Converter, ColumnsAreChosenByNameInTheOrderGiven)
         EXPECT_EQ(r.status, cli::AllImported) << r.err;
         EXPECT_EQ(r.out, c.rows) << c.columns;
     }
+}
+
+TEST_F(Converter, AllAndProjectGiveTheFieldsBeyondElevenAndTheFileName)
+{
+    writeFile(file("site plan.xml"), kLinked);
+    Result r = convert({"--tsv", "--outline", "--columns", "project,all", file("site plan.xml")});
+    EXPECT_EQ(r.status, cli::AllImported) << r.err;
+    EXPECT_EQ(r.out, "site plan.xml\tDig\t\t\t\t1\t1\t1\t\t0%\tNo\tNo\t\tCrew[50%],"
+                     "Skip hire[1,200.00 €]\tSoil, then rock\\nCheck \"depth\"\tAuto Scheduled\t"
+                     "Yes\t2024-01-15 08:00\t\t\t\t16 hrs\t1250.50\n"
+                     "site plan.xml\tPour\t\t\t\t2\t2\t1\t\t0%\tNo\tNo\t1FS+1 day\t\t\t"
+                     "Manually Scheduled\tYes\t\t\t\t\t\t\n");
+
+    r = convert({"--csv", "--columns", "project,name,resource-names,notes,baseline-start,cost",
+                 file("site plan.xml")});
+    ASSERT_EQ(r.status, cli::AllImported) << r.err;
+    writeFile(file("plan.csv"), r.out);
+    const auto rows =
+        test::runCommand("python3 -c 'import csv, sys; print(list(csv.reader(open(sys.argv[1], "
+                         "encoding=\"utf-8-sig\", newline=\"\"))))' " +
+                         test::quoteArg(file("plan.csv")));
+    if (!rows)
+        GTEST_SKIP() << "python3 is not installed";
+    EXPECT_EQ(*rows, "[['Project', 'Task Name', 'Resource Names', 'Notes', 'Baseline Start', "
+                     "'Cost'], ['site plan.xml', 'Dig', 'Crew[50%],Skip hire[1,200.00 €]', "
+                     "'Soil, then rock\\nCheck \"depth\"', '2024-01-15 08:00:00', '1250.50'], "
+                     "['site plan.xml', 'Pour', '', '', '', '']]\n");
 }
 
 TEST_F(Converter, EachColumnHasItsCellTypeInTheWorkbook)

@@ -167,3 +167,38 @@ TEST(Mpx, HierarchyAndProgressFields)
     ASSERT_TRUE(g.ok()) << g.error.description;
     EXPECT_EQ(canonicalRows(*g.schedule, fields), "Abnahme\t1\t5\t1\t1.3\t51%\tNo\tYes\n");
 }
+
+TEST(Mpx, LinksAssignmentsNotesBaselinesWorkAndCost)
+{
+    // English and German link types with lags in their own unit; assignments
+    // and notes belong to the task before them, never to the project summary;
+    // NA dates empty; work in the default work unit (days here); costs with
+    // the symbol after the number and a decimal comma.
+    const std::string german = "MPX;Microsoft Project for Windows;4,0;ANSI\n"
+                               "10;EUR;2;2;.;,\n"
+                               "11;2;0;2;8,00;40,00\n"
+                               "41;40;1\n"
+                               "50;1;Erste Ressource\n"
+                               "50;2;Zweite\n"
+                               "60;Name;Dauer\n"
+                               "61;90;1;40;70;56;57;58;59;20;30\n"
+                               "70;0;Projekt;1t;;NV;NV;NV;NV;16h;1.000,00 EUR\n"
+                               "71;not the summary's\n"
+                               "70;1;A;1t;;Di 07.01.03;NV;NV;NV;16h;1.234,50 EUR\n"
+                               "71;eins\x7f"
+                               "zwei\x7f\n"
+                               "75;1;0,5\n"
+                               "75;2;1\n"
+                               "75;7;1\n"
+                               "70;2;B;1t;\"1EA+1t;1AA;1EE-2h;1AE+50%\";NV;NV;NV;NV;;\n";
+    const ReadResult r = readText(german);
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    const std::vector<Field> fields(std::begin(kAllFields) + 11, std::end(kAllFields));
+    EXPECT_EQ(canonicalRows(*r.schedule, fields),
+              "\tErste Ressource[50%],Zweite\teins\\nzwei\tAuto Scheduled\tYes\t"
+              "2003-01-07 00:00\t\t\t\t2 days\t1234.50\n"
+              "1FS+1 day,1SS,1FF-2 hrs,1SF+50%\t\t\tAuto Scheduled\tYes\t\t\t\t\t\t\n");
+    const Currency& c = r.schedule->properties.currency;
+    EXPECT_EQ(c.symbol, "EUR");
+    EXPECT_EQ(c.position, CurrencyPosition::AfterWithSpace);
+}

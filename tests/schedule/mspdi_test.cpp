@@ -133,3 +133,55 @@ TEST(Mspdi, HierarchyAndProgressFields)
                                                   "Loose end\t4\t14\t1\t\t0%\tNo\tNo\n");
     EXPECT_EQ(r.schedule->application, "Microsoft Project 16.0.10730.20102");
 }
+
+TEST(Mspdi, LinksResourcesBaselinesWorkAndCost)
+{
+    // Lags in tenths of a minute shown in their LagFormat under a 7-hour day;
+    // a link to a task not in the file left out; material, cost and work
+    // resources, an assignment without a resource; baseline 0 beside baseline
+    // 1; work in days; money in hundredths.
+    const char* const file = R"(<Project xmlns="http://schemas.microsoft.com/project">
+      <CurrencySymbol>zł</CurrencySymbol><CurrencySymbolPosition>3</CurrencySymbolPosition>
+      <CurrencyDigits>2</CurrencyDigits><CurrencyCode>PLN</CurrencyCode>
+      <MinutesPerDay>420</MinutesPerDay><MinutesPerWeek>2100</MinutesPerWeek>
+      <WorkFormat>3</WorkFormat><Tasks>
+      <Task><UID>1</UID><ID>1</ID><Name>A</Name><Work>PT14H0M0S</Work><Cost>352625</Cost>
+        <Baseline><Number>1</Number><Start>2019-01-01T08:00:00</Start></Baseline>
+        <Baseline><Number>0</Number><Start>2020-01-01T08:00:00</Start>
+          <Finish>2020-01-02T16:00:00</Finish></Baseline>
+        <ActualStart>2020-01-01T09:00:00</ActualStart></Task>
+      <Task><UID>2</UID><ID>2</ID><Name>B</Name><Manual>1</Manual><Active>0</Active>
+        <Notes>first&#13;&#10;second&#13;third&#10;&#10;</Notes>
+        <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type>
+          <LinkLag>4200</LinkLag><LagFormat>7</LagFormat></PredecessorLink>
+        <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>3</Type>
+          <LinkLag>-600</LinkLag><LagFormat>5</LagFormat></PredecessorLink>
+        <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>0</Type>
+          <LinkLag>14400</LinkLag><LagFormat>8</LagFormat></PredecessorLink>
+        <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>2</Type>
+          <LinkLag>21000</LinkLag><LagFormat>9</LagFormat></PredecessorLink>
+        <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type>
+          <LinkLag>-750</LinkLag><LagFormat>19</LagFormat></PredecessorLink>
+        <PredecessorLink><PredecessorUID>99</PredecessorUID></PredecessorLink></Task>
+      </Tasks><Resources>
+      <Resource><UID>0</UID><Name>Unassigned</Name></Resource>
+      <Resource><UID>1</UID><Name>Cable</Name><Type>0</Type><MaterialLabel>metre</MaterialLabel></Resource>
+      <Resource><UID>2</UID><Name>Travel</Name><Type>2</Type></Resource>
+      <Resource><UID>3</UID><Name>Team</Name><Type>1</Type></Resource>
+      </Resources><Assignments>
+      <Assignment><TaskUID>1</TaskUID><ResourceUID>3</ResourceUID><Units>0.5</Units></Assignment>
+      <Assignment><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID><Units>10</Units></Assignment>
+      <Assignment><TaskUID>1</TaskUID><ResourceUID>2</ResourceUID><Cost>900000</Cost></Assignment>
+      <Assignment><TaskUID>2</TaskUID><ResourceUID>-65535</ResourceUID></Assignment>
+      <Assignment><TaskUID>2</TaskUID><ResourceUID>3</ResourceUID><Units>1</Units></Assignment>
+    </Assignments></Project>)";
+    const ReadResult r = readText(file);
+    ASSERT_TRUE(r.ok()) << r.error.description;
+    const std::vector<Field> fields(std::begin(kAllFields) + 11, std::end(kAllFields));
+    EXPECT_EQ(canonicalRows(*r.schedule, fields),
+              "\tTeam[50%],Cable[10 metre],Travel[9,000.00 zł]\t\tAuto Scheduled\tYes\t"
+              "2020-01-01 08:00\t2020-01-02 16:00\t2020-01-01 09:00\t\t2 days\t3526.25\n"
+              "1FS+1 day,1SS-1 hr,1FF+1 eday,1SF+1 wk,1FS-75%\tTeam\t"
+              "first\\nsecond\\nthird\tManually Scheduled\tNo\t\t\t\t\t\t\n");
+    EXPECT_EQ(r.schedule->properties.currency.isoCode, "PLN");
+}

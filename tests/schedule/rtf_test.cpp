@@ -86,6 +86,7 @@ TEST(Rtf, DestinationsBulletsAndLinks)
          "ac"},
         {"known destinations without \\*",
          kHead + "{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}{\\pict 0102}x}", "x"},
+        {"binary data with braces", kHead + "{\\*\\blipuid 1}{\\pict\\bin4 }{\\\\}after}", "after"},
         {"header and footer", kHead + "{\\header H}{\\footer F}body}", "body"},
         {"bullet list",
          kHead + "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"

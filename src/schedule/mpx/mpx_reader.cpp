@@ -1,13 +1,15 @@
 // The MPX reader: the records one by one, each to its own handler, then the
 // times the file left out and the task order.
 #include "calendar.h"
-#include "schedule/codepage.h"
 #include "language.h"
 #include "records.h"
+#include "schedule/codepage.h"
 #include "values.h"
 
 #include "schedule/formats.h"
+#include "schedule/numbers.h"
 #include "schedule/text.h"
+#include "schedule/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +34,13 @@ constexpr int kDateTimeSettings = 12;
 constexpr int kBaseCalendar = 20;
 constexpr int kCalendarHours = 25;
 constexpr int kProjectHeader = 30;
+constexpr int kResourceModel = 41;
+constexpr int kResource = 50;
 constexpr int kTaskColumnNames = 60;
 constexpr int kTaskModel = 61;
 constexpr int kTask = 70;
+constexpr int kTaskNotes = 71;
+constexpr int kAssignment = 75;
 
 // Fields of the creation record, the file's first line ("MPX" in field 0).
 constexpr std::size_t kCreationProgram = 1;
@@ -45,15 +51,34 @@ constexpr std::size_t kCreationCodePage = 3;
 constexpr int kFieldName = 1;
 constexpr int kFieldWbs = 2;
 constexpr int kFieldOutlineLevel = 3;
+constexpr int kFieldWork = 20;
+constexpr int kFieldCost = 30;
 constexpr int kFieldDuration = 40;
 constexpr int kFieldPercentComplete = 44;
 constexpr int kFieldStart = 50;
 constexpr int kFieldFinish = 51;
+constexpr int kFieldBaselineStart = 56;
+constexpr int kFieldBaselineFinish = 57;
+constexpr int kFieldActualStart = 58;
+constexpr int kFieldActualFinish = 59;
+constexpr int kFieldPredecessors = 70;
 constexpr int kFieldMilestone = 81;
 constexpr int kFieldId = 90;
 constexpr int kFieldUniqueId = 98;
 
+// Field numbers of the resource model record.
+constexpr int kResourceFieldName = 1;
+constexpr int kResourceFieldId = 40;
+
 constexpr int kMinutesPerDay = 1440;
+
+// An assignment as its record gives it: the resource by ID, resolved once
+// every record is read.
+struct PendingAssignment
+{
+    int resourceId = 0;
+    double units = 1;
+};
 
 // A task as read, with what the steps after the records need.
 struct Row
@@ -62,6 +87,7 @@ struct Row
     std::optional<int> id;
     bool startHasTime = true;
     bool finishHasTime = true;
+    std::vector<PendingAssignment> assignments;
 };
 
 // What the records read so far have set, and the tasks among them.
@@ -73,9 +99,13 @@ struct Reading
     std::map<std::string, Week> calendars;
     std::string calendarName; // of the base calendar whose hours follow
     std::string projectCalendar = "Standard";
-    std::vector<std::string> taskColumns; // column names, in the writer's language
-    std::vector<int> taskModel;           // the field number of each task record field
+    std::vector<std::string> taskColumns;     // column names, in the writer's language
+    std::vector<int> taskModel;               // the field number of each task record field
+    std::vector<int> resourceModel;           // the same for resource records
+    std::map<int, std::string> resourceNames; // by resource ID
+    char delimiter = ',';
     std::vector<Row> rows;
+    bool lastTaskKept = false; // notes and assignments belong to the last task read
     bool allHaveIds = true;
     bool tasksWithoutModel = false;
 };
@@ -106,7 +136,19 @@ std::string applicationOf(const Record& creation)
 
 void readCurrencySettings(const Record& r, Reading& in)
 {
-    constexpr std::size_t kThousandsSeparator = 4, kDecimalSeparator = 5;
+    constexpr std::size_t kSymbol = 1, kPosition = 2, kDigits = 3, kThousandsSeparator = 4,
+                          kDecimalSeparator = 5;
+    // MPX numbers the positions after, before, after with a blank, before with one.
+    constexpr CurrencyPosition kPositions[] = {CurrencyPosition::After, CurrencyPosition::Before,
+                                               CurrencyPosition::AfterWithSpace,
+                                               CurrencyPosition::BeforeWithSpace};
+    Currency& currency = in.properties.currency;
+    if (r.size() > kSymbol)
+        currency.symbol = std::string(textField(r, kSymbol));
+    if (const auto v = intField(r, kPosition); v && *v < static_cast<int>(std::size(kPositions)))
+        currency.position = kPositions[*v];
+    if (const auto v = intField(r, kDigits); v && *v <= 6)
+        currency.digits = *v;
     Settings& s = in.settings;
     s.thousandsSeparator = firstChar(r, kThousandsSeparator, '\0');
     s.decimalSeparator = firstChar(r, kDecimalSeparator, '.');
@@ -116,11 +158,13 @@ void readCurrencySettings(const Record& r, Reading& in)
 
 void readDefaultSettings(const Record& r, Reading& in)
 {
-    constexpr std::size_t kDurationUnit = 1, kHoursPerDay = 4, kHoursPerWeek = 5;
+    constexpr std::size_t kDurationUnit = 1, kWorkUnit = 3, kHoursPerDay = 4, kHoursPerWeek = 5;
     constexpr DurationUnit kUnits[] = {DurationUnit::Minutes, DurationUnit::Hours,
                                        DurationUnit::Days, DurationUnit::Weeks};
     if (const auto u = intField(r, kDurationUnit); u && *u < static_cast<int>(std::size(kUnits)))
         in.settings.defaultUnit = kUnits[*u];
+    if (const auto u = intField(r, kWorkUnit); u && *u < static_cast<int>(std::size(kUnits)))
+        in.properties.defaultWorkUnit = kUnits[*u];
     if (r.size() > kHoursPerWeek) {
         const auto perDay = parseNumber(textField(r, kHoursPerDay), in.settings);
         const auto perWeek = parseNumber(textField(r, kHoursPerWeek), in.settings);
@@ -207,10 +251,119 @@ void findLanguage(Reading& in)
     }
 }
 
-// Field `i` of a task record, which the task model says holds `field`.
-void readTaskField(const Record& r, std::size_t i, int field, const Settings& s, Row& row)
+// "£1,234.50", "1.234,50 €", "(£5.00)": the amount without the symbol.
+std::optional<double> parseMoney(std::string_view text, const Reading& in)
 {
+    std::string_view number = trimmed(text);
+    bool negative = false;
+    if (number.size() >= 2 && number.front() == '(' && number.back() == ')') {
+        negative = true;
+        number = trimmed(number.substr(1, number.size() - 2));
+    }
+    std::string withoutSymbol;
+    if (const std::string& symbol = in.properties.currency.symbol; !symbol.empty()) {
+        if (number.starts_with(symbol)) {
+            number = trimmed(number.substr(symbol.size()));
+        } else if (number.ends_with(symbol)) {
+            number = trimmed(number.substr(0, number.size() - symbol.size()));
+        } else if (number.find(symbol) != std::string_view::npos) {
+            // "-£5.00": the symbol after the sign.
+            withoutSymbol = number;
+            withoutSymbol.erase(withoutSymbol.find(symbol), symbol.size());
+            number = trimmed(withoutSymbol);
+        }
+    }
+    const auto v = parseNumber(number, in.settings);
+    if (!v)
+        return std::nullopt;
+    return negative ? -*v : *v;
+}
+
+// "500h" in the project's work unit.
+std::optional<Duration> parseWork(std::string_view text, const Reading& in)
+{
+    const auto shown = parseDuration(text, in.settings);
+    if (!shown)
+        return std::nullopt;
+    Duration work;
+    work.unit = in.properties.defaultWorkUnit;
+    work.value = shown->value * minutesPerUnit(shown->unit, in.properties) /
+                 minutesPerUnit(work.unit, in.properties);
+    return work;
+}
+
+// The link types as the writer's language abbreviates them.
+constexpr struct
+{
+    std::string_view code;
+    LinkType type;
+} kLinkTypes[] = {
+    {"fs", LinkType::FinishToStart},  {"ss", LinkType::StartToStart},
+    {"ff", LinkType::FinishToFinish}, {"sf", LinkType::StartToFinish},
+    {"ea", LinkType::FinishToStart},  {"aa", LinkType::StartToStart},
+    {"ee", LinkType::FinishToFinish}, {"ae", LinkType::StartToFinish},
+};
+
+// "10FS+1d": the predecessor's ID, the link type and the lag as shown.
+std::optional<TaskLink> parseLink(std::string_view text, const Settings& s)
+{
+    text = trimmed(text);
+    std::size_t n = 0;
+    while (n < text.size() && n < 9 && text[n] >= '0' && text[n] <= '9')
+        ++n;
+    if (n == 0)
+        return std::nullopt;
+    TaskLink link;
+    link.predecessorId = static_cast<int>(parseInteger(text.substr(0, n)).value_or(0));
+    text.remove_prefix(n);
+    if (text.size() >= 2) {
+        const std::string code = lower(text.substr(0, 2));
+        for (const auto& t : kLinkTypes) {
+            if (t.code == code) {
+                link.type = t.type;
+                text.remove_prefix(2);
+                break;
+            }
+        }
+    }
+    text = trimmed(text);
+    if (text.empty())
+        return link;
+    if (text.front() != '+' && text.front() != '-')
+        return std::nullopt;
+    const bool lead = text.front() == '-';
+    const auto lag = parseDuration(text.substr(1), s);
+    if (!lag)
+        return std::nullopt;
+    link.lag = *lag;
+    link.lag.estimated = false;
+    if (lead)
+        link.lag.value = -link.lag.value;
+    return link;
+}
+
+// The Predecessors text: links separated by the file's list separator, the
+// field delimiter.
+std::vector<TaskLink> parseLinks(std::string_view text, const Reading& in)
+{
+    std::vector<TaskLink> links;
+    while (!text.empty()) {
+        const std::size_t end = text.find(in.delimiter);
+        if (auto link = parseLink(text.substr(0, end), in.settings))
+            links.push_back(std::move(*link));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return links;
+}
+
+// Field `i` of a task record, which the task model says holds `field`.
+void readTaskField(const Record& r, std::size_t i, int field, const Reading& in, Row& row)
+{
+    const Settings& s = in.settings;
     const std::string_view v = r[i];
+    bool hasTime = false;
     switch (field) {
     case kFieldName:
         row.task.name = v;
@@ -242,6 +395,27 @@ void readTaskField(const Record& r, std::size_t i, int field, const Settings& s,
     case kFieldMilestone:
         row.task.milestone = isYes(v);
         break;
+    case kFieldPredecessors:
+        row.task.predecessors = parseLinks(v, in);
+        break;
+    case kFieldBaselineStart:
+        row.task.baselineStart = parseDate(v, s, hasTime);
+        break;
+    case kFieldBaselineFinish:
+        row.task.baselineFinish = parseDate(v, s, hasTime);
+        break;
+    case kFieldActualStart:
+        row.task.actualStart = parseDate(v, s, hasTime);
+        break;
+    case kFieldActualFinish:
+        row.task.actualFinish = parseDate(v, s, hasTime);
+        break;
+    case kFieldWork:
+        row.task.work = parseWork(v, in);
+        break;
+    case kFieldCost:
+        row.task.cost = parseMoney(v, in);
+        break;
     default:
         break;
     }
@@ -257,12 +431,96 @@ void readTask(const Record& r, Reading& in)
         findLanguage(in);
     Row row;
     for (std::size_t i = 0; i < in.taskModel.size() && i + 1 < r.size(); ++i)
-        readTaskField(r, i + 1, in.taskModel[i], in.settings, row);
+        readTaskField(r, i + 1, in.taskModel[i], in, row);
+    in.lastTaskKept = false;
     if (row.id && *row.id == 0)
         return; // the project summary task
     in.allHaveIds = in.allHaveIds && row.id.has_value();
     row.task.id = row.id.value_or(0);
     in.rows.push_back(std::move(row));
+    in.lastTaskKept = true;
+}
+
+// The note of the task before; MPX writes its line breaks as DEL characters.
+void readTaskNotes(const Record& r, Reading& in)
+{
+    constexpr std::size_t kText = 1;
+    if (!in.lastTaskKept || r.size() <= kText)
+        return;
+    std::string text;
+    for (const char c : r[kText])
+        text += c == '\x7F' ? '\n' : c;
+    std::string notes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            notes += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            notes += text[i];
+        }
+    }
+    while (!notes.empty() && notes.back() == '\n')
+        notes.pop_back();
+    in.rows.back().task.notes = std::move(notes);
+}
+
+// An assignment of a resource to the task before: the resource's ID and the
+// units, 1 for 100%.
+void readAssignment(const Record& r, Reading& in)
+{
+    constexpr std::size_t kResourceId = 1, kUnits = 2;
+    if (!in.lastTaskKept)
+        return;
+    const auto id = intField(r, kResourceId);
+    if (!id)
+        return;
+    PendingAssignment a;
+    a.resourceId = *id;
+    std::string_view units = textField(r, kUnits);
+    const bool percent = !units.empty() && units.back() == '%';
+    if (percent)
+        units.remove_suffix(1);
+    if (const auto v = parseNumber(units, in.settings); v && std::isfinite(*v))
+        a.units = percent ? *v / 100 : *v;
+    in.rows.back().assignments.push_back(a);
+}
+
+void readResourceModel(const Record& r, Reading& in)
+{
+    in.resourceModel.clear();
+    for (std::size_t i = 1; i < r.size(); ++i)
+        in.resourceModel.push_back(intField(r, i).value_or(0));
+}
+
+void readResource(const Record& r, Reading& in)
+{
+    std::optional<int> id;
+    std::string_view name;
+    for (std::size_t i = 0; i < in.resourceModel.size() && i + 1 < r.size(); ++i) {
+        if (in.resourceModel[i] == kResourceFieldId)
+            id = intField(r, i + 1);
+        else if (in.resourceModel[i] == kResourceFieldName)
+            name = r[i + 1];
+    }
+    if (id)
+        in.resourceNames[*id] = std::string(name);
+}
+
+// Each task's assignments by resource name, now that every resource is read.
+void nameAssignments(Reading& in)
+{
+    for (Row& row : in.rows) {
+        for (const PendingAssignment& a : row.assignments) {
+            const auto it = in.resourceNames.find(a.resourceId);
+            if (it == in.resourceNames.end())
+                continue;
+            Assignment assignment;
+            assignment.resourceName = it->second;
+            assignment.units = a.units;
+            row.task.assignments.push_back(std::move(assignment));
+        }
+    }
 }
 
 // Each record type this reader needs, with its handler; other records carry
@@ -278,9 +536,13 @@ constexpr struct
     {kBaseCalendar, readBaseCalendar},
     {kCalendarHours, readCalendarHours},
     {kProjectHeader, readProjectHeader},
+    {kResourceModel, readResourceModel},
+    {kResource, readResource},
     {kTaskColumnNames, readTaskColumnNames},
     {kTaskModel, readTaskModel},
     {kTask, readTask},
+    {kTaskNotes, readTaskNotes},
+    {kAssignment, readAssignment},
 };
 
 void readRecord(const Record& r, Reading& in)
@@ -334,10 +596,10 @@ void placeMissingTimes(Reading& in)
 // In ID order when every task has an ID; else in the order of the file.
 void orderTasks(std::vector<Row>& rows, bool allHaveIds)
 {
-    if (allHaveIds) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const Row& a, const Row& b) { return *a.id < *b.id; });
-    }
+    const auto byId = [](const Row& a, const Row& b) { return *a.id < *b.id; };
+    // Project writes them in order: then nothing is moved.
+    if (allHaveIds && !std::is_sorted(rows.begin(), rows.end(), byId))
+        std::stable_sort(rows.begin(), rows.end(), byId);
 }
 
 } // namespace
@@ -362,6 +624,7 @@ ReadResult readMpx(std::span<const std::byte> data)
     splitRecord(line, delimiter, r);
     std::string application = applicationOf(r);
     Reading in;
+    in.delimiter = delimiter;
     while (lines.next(line)) {
         splitRecord(line, delimiter, r);
         readRecord(r, in);
@@ -369,6 +632,7 @@ ReadResult readMpx(std::span<const std::byte> data)
     if (in.tasksWithoutModel)
         return ReadResult::failure("damaged file");
     placeMissingTimes(in);
+    nameAssignments(in);
     orderTasks(in.rows, in.allHaveIds);
 
     Schedule s;

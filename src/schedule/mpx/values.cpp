@@ -144,20 +144,25 @@ int hourOfDay(int hour, bool am, bool pm)
 
 std::optional<double> parseNumber(std::string_view text, const Settings& s)
 {
-    std::string plain;
+    // Every task field goes through here: the plain form is built on the stack.
+    constexpr std::size_t kLongest = 40;
+    char plain[kLongest];
+    std::size_t n = 0;
     for (const char c : text) {
+        char kept;
         if (c == s.decimalSeparator)
-            plain += '.';
+            kept = '.';
         else if (c == s.thousandsSeparator)
             continue;
         else if (isDigit(c) || c == '-' || c == '+')
-            plain += c;
+            kept = c;
         else
             return std::nullopt;
+        if (n == kLongest)
+            return std::nullopt;
+        plain[n++] = kept;
     }
-    if (plain.size() > 40)
-        return std::nullopt;
-    return parseDecimal(plain);
+    return parseDecimal(std::string_view(plain, n));
 }
 
 std::optional<Duration> parseDuration(std::string_view text, const Settings& s)

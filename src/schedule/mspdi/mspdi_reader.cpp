@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +26,12 @@ namespace {
 // prefix for the Project namespace, or no namespace at all.
 std::string_view localName(const pugi::xml_node& node)
 {
+    // Searched forwards: most names have no prefix, and a forward search is
+    // the fast one.
     const std::string_view name = node.name();
-    const std::size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    if (std::memchr(name.data(), ':', name.size()) == nullptr)
+        return name;
+    return name.substr(name.rfind(':') + 1);
 }
 
 std::optional<long long> integerOf(const pugi::xml_node& n)
@@ -263,25 +267,68 @@ void useCachedPages()
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
-// The first child element of each name asked for, in one pass over the
-// children: a project or task has dozens of them, so looking each name up
-// separately costs more than the parsing.
-template <std::size_t N>
-void childrenByName(const pugi::xml_node& parent, const std::string_view (&names)[N],
-                    pugi::xml_node (&slots)[N])
+// The child element names a reader looks for, found by their first letter:
+// a task has dozens of children and a file thousands of tasks, so matching
+// each child against every name costs more than the parsing.
+template <std::size_t N> class ChildNames
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    static_assert(N <= 32);
+
+public:
+    explicit ChildNames(const std::string_view (&names)[N]) : m_names(names)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            m_byFirst[static_cast<unsigned char>(names[i].front()) & 0x7F] |= 1u << i;
+    }
+
+    // The index of `name`, or N.
+    std::size_t find(std::string_view name) const
+    {
+        if (name.empty() || static_cast<unsigned char>(name.front()) >= 0x80)
+            return N;
+        for (std::uint32_t m = m_byFirst[static_cast<unsigned char>(name.front())]; m != 0;
+             m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            if (m_names[i] == name)
+                return i;
+        }
+        return N;
+    }
+
+private:
+    const std::string_view* m_names;
+    std::uint32_t m_byFirst[128] = {};
+};
+
+// The first child element of each name, in one pass over the children;
+// `repeated` is called instead for the names of elements that may come more
+// than once, in the file's order.
+template <std::size_t N, typename Repeated>
+void childrenByName(const pugi::xml_node& parent, const ChildNames<N>& names,
+                    pugi::xml_node (&slots)[N], std::uint32_t repeatedMask, Repeated&& repeated)
+{
+    // Once every name is found the rest need not be looked at.
+    std::size_t left = repeatedMask == 0 ? N : N + 1;
+    for (pugi::xml_node c = parent.first_child(); c && left > 0; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        const std::string_view n = localName(c);
-        for (std::size_t i = 0; i < N; ++i) {
-            if (n == names[i]) {
-                if (!slots[i])
-                    slots[i] = c;
-                break;
-            }
+        const std::size_t i = names.find(localName(c));
+        if (i == N)
+            continue;
+        if ((repeatedMask >> i) & 1u) {
+            repeated(i, c);
+        } else if (!slots[i]) {
+            slots[i] = c;
+            --left;
         }
     }
+}
+
+template <std::size_t N>
+void childrenByName(const pugi::xml_node& parent, const ChildNames<N>& names,
+                    pugi::xml_node (&slots)[N])
+{
+    childrenByName(parent, names, slots, 0, [](std::size_t, const pugi::xml_node&) {});
 }
 
 std::optional<double> decimalOf(const pugi::xml_node& n)
@@ -362,7 +409,8 @@ ProjectParts readProject(const pugi::xml_node& root, Schedule& s)
         "CurrencyCode",
     };
     pugi::xml_node c[Count];
-    childrenByName(root, kNames, c);
+    static const ChildNames index(kNames);
+    childrenByName(root, index, c);
 
     // The build number of the Project that wrote the file; other writers leave it out.
     if (const std::string number =
@@ -422,7 +470,8 @@ std::optional<PendingLink> readPredecessorLink(const pugi::xml_node& element,
     static constexpr std::string_view kNames[Count] = {
         "PredecessorUID", "Type", "LinkLag", "LagFormat", "CrossProject", "CrossProjectName"};
     pugi::xml_node c[Count];
-    childrenByName(element, kNames, c);
+    static const ChildNames index(kNames);
+    childrenByName(element, index, c);
     const auto uid = integerOf(c[PredecessorUid]);
     if (!uid)
         return std::nullopt;
@@ -467,7 +516,8 @@ void readBaseline(const pugi::xml_node& element, Task& task)
     enum { Number, Start, Finish, Count };
     static constexpr std::string_view kNames[Count] = {"Number", "Start", "Finish"};
     pugi::xml_node c[Count];
-    childrenByName(element, kNames, c);
+    static const ChildNames index(kNames);
+    childrenByName(element, index, c);
     if (integerOf(c[Number]).value_or(-1) != 0)
         return;
     if (c[Start])
@@ -514,18 +564,33 @@ std::optional<Row> readTask(const pugi::xml_node& t, const ProjectProperties& p)
         ActualFinish,
         Work,
         Cost,
+        PredecessorLinkElement,
+        BaselineElement,
         Count
     };
     static constexpr std::string_view kNames[Count] = {
-        "ID",        "UID",          "IsNull",       "Name",
-        "Start",     "Finish",       "Duration",     "DurationFormat",
-        "Estimated", "OutlineLevel", "WBS",          "PercentComplete",
-        "Milestone", "IsSubproject", "Notes",        "Manual",
-        "Active",    "ActualStart",  "ActualFinish", "Work",
-        "Cost",
+        "ID",           "UID",
+        "IsNull",       "Name",
+        "Start",        "Finish",
+        "Duration",     "DurationFormat",
+        "Estimated",    "OutlineLevel",
+        "WBS",          "PercentComplete",
+        "Milestone",    "IsSubproject",
+        "Notes",        "Manual",
+        "Active",       "ActualStart",
+        "ActualFinish", "Work",
+        "Cost",         "PredecessorLink",
+        "Baseline",
     };
+    static const ChildNames index(kNames);
     pugi::xml_node c[Count];
-    childrenByName(t, kNames, c);
+    // Links and baselines come several to a task; they are read once the
+    // task's own fields are known.
+    std::vector<pugi::xml_node> links, baselines;
+    childrenByName(t, index, c, (1u << PredecessorLinkElement) | (1u << BaselineElement),
+                   [&](std::size_t i, const pugi::xml_node& e) {
+                       (i == PredecessorLinkElement ? links : baselines).push_back(e);
+                   });
 
     Row row;
     row.id = integerOf(c[Id]);
@@ -581,18 +646,12 @@ std::optional<Row> readTask(const pugi::xml_node& t, const ProjectProperties& p)
     task.work = workOf(c[Work], p);
     task.cost = moneyOf(c[Cost]);
 
-    // The elements a task may hold several of, in the file's order.
-    for (pugi::xml_node e = t.first_child(); e; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element)
-            continue;
-        const std::string_view n = localName(e);
-        if (n == "PredecessorLink") {
-            if (auto link = readPredecessorLink(e, p))
-                row.links.push_back(std::move(*link));
-        } else if (n == "Baseline") {
-            readBaseline(e, task);
-        }
+    for (const pugi::xml_node& e : links) {
+        if (auto link = readPredecessorLink(e, p))
+            row.links.push_back(std::move(*link));
     }
+    for (const pugi::xml_node& e : baselines)
+        readBaseline(e, task);
     return row;
 }
 
@@ -614,9 +673,11 @@ std::unordered_map<long long, Resource> readResources(const pugi::xml_node& reso
         enum { Uid, Name, Type, MaterialLabel, Count };
         static constexpr std::string_view kNames[Count] = {"UID", "Name", "Type", "MaterialLabel"};
         pugi::xml_node c[Count];
-        childrenByName(r, kNames, c);
+        static const ChildNames index(kNames);
+        childrenByName(r, index, c);
         const auto uid = integerOf(c[Uid]);
-        if (!uid)
+        // Unique ID 0 is Project's own placeholder for work no one is given.
+        if (!uid || *uid == 0)
             continue;
         Resource resource;
         resource.name = base::validUtf8(textOf(c[Name]));
@@ -649,7 +710,8 @@ void readAssignments(const pugi::xml_node& assignments,
         static constexpr std::string_view kNames[Count] = {"TaskUID", "ResourceUID", "Units",
                                                            "Cost"};
         pugi::xml_node c[Count];
-        childrenByName(a, kNames, c);
+        static const ChildNames index(kNames);
+        childrenByName(a, index, c);
         const auto taskUid = integerOf(c[TaskUid]);
         const auto resourceUid = integerOf(c[ResourceUid]);
         if (!taskUid || !resourceUid || *resourceUid == kNoResource)
@@ -692,15 +754,20 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
         }
     }
     // Project writes tasks in ID order; files from elsewhere may not.
-    if (allHaveIds) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const Row& a, const Row& b) { return *a.id < *b.id; });
-    }
+    const auto byId = [](const Row& a, const Row& b) { return *a.id < *b.id; };
+    if (allHaveIds && !std::is_sorted(rows.begin(), rows.end(), byId))
+        std::stable_sort(rows.begin(), rows.end(), byId);
     s.tasks.reserve(rows.size());
     for (Row& r : rows)
         s.tasks.push_back(std::move(r.task));
 
-    // Links and assignments name tasks by unique ID.
+    // Links and assignments name tasks by unique ID. Files without resources
+    // still list an assignment for every task; they are not looked at then.
+    const auto resources = readResources(parts.resources);
+    const bool anyLinks =
+        std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.links.empty(); });
+    if (!anyLinks && resources.empty())
+        return ReadResult::success(std::move(s));
     std::unordered_map<long long, Task*> tasksByUid;
     for (Task& task : s.tasks) {
         if (!task.blank)
@@ -717,8 +784,8 @@ ReadResult readDocument(const pugi::xml_document& doc, const pugi::xml_parse_res
             s.tasks[i].predecessors.push_back(std::move(pending.link));
         }
     }
-    if (parts.assignments)
-        readAssignments(parts.assignments, readResources(parts.resources), tasksByUid);
+    if (!resources.empty())
+        readAssignments(parts.assignments, resources, tasksByUid);
     return ReadResult::success(std::move(s));
 }
 
