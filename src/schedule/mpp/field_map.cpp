@@ -189,20 +189,19 @@ std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
             const std::uint16_t varKey = format == FileFormat::Mpp9 ? map.u8(pos + 6) : id;
             if (ours && varKey != 0 && isWanted(id))
                 m.fields.push_back({id, Loc{kVarBlock, varKey}});
-            continue;
+        } else {
+            if (offset < lastOffset)
+                ++block;
+            lastOffset = offset;
+            if (ours && block <= 1 && isWanted(id)) {
+                m.fields.push_back({id, Loc{block, offset}});
+                if (block == 0)
+                    m.rowSize = std::max<std::size_t>(m.rowSize, std::size_t(offset) + size);
+            }
         }
-        if (offset < lastOffset) {
-            ++block;
-            // The first block's size is known now; the rest of a long map
-            // matters no more once every field wanted is placed.
-            if (m.fields.size() == wanted.size())
-                break;
-        }
-        lastOffset = offset;
-        if (block == 0)
-            m.rowSize = std::max<std::size_t>(m.rowSize, std::size_t(offset) + size);
-        if (ours && block <= 1 && isWanted(id))
-            m.fields.push_back({id, Loc{block, offset}});
+        // The rest of a long map matters no more once every field wanted is placed.
+        if (m.fields.size() == wanted.size())
+            break;
     }
     return m;
 }

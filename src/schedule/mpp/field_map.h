@@ -46,7 +46,7 @@ struct TableMap
         Loc loc;
     };
     std::vector<Entry> fields;
-    std::size_t rowSize = 0; // of the first block
+    std::size_t rowSize = 0; // as far as the fields wanted from the first block reach
 
     Loc find(std::uint16_t id) const
     {
