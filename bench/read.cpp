@@ -1,6 +1,8 @@
 // Reads schedule files repeatedly and reports how the reader compares with
 // just loading the same bytes: the median time per file, throughput, and
-// the ratio to the bare read, over all files and per format.
+// the ratio to the bare read, over all files and per format; then what
+// reading the links, assignments and notes as well (all columns) costs over
+// the plain read (four columns), each giving the same rows with -c.
 //
 //   read [-n REPEATS] [-c four|all] [FILE...]   (no files: every file of the corpus)
 //
@@ -36,6 +38,7 @@ struct Sample
     std::uintmax_t bytes = 0;
     double readUs = 0; // median of the reader, file loading included
     double bareUs = 0; // median of loading the bytes alone
+    double allUs = 0;  // median of the reader asked for every table
 };
 
 const char* formatName(FileFormat f)
@@ -149,7 +152,7 @@ int main(int argc, char** argv)
             continue;
         const ReadResult first = readScheduleFile(path); // also warms the page cache
         s.format = first.ok() ? formatName(first.schedule->format) : "failed";
-        std::vector<double> readTimes, bareTimes;
+        std::vector<double> readTimes, bareTimes, allTimes;
         for (int r = 0; r < repeats; ++r) {
             bareTimes.push_back(microseconds([&] { bareRead(path); }));
             readTimes.push_back(microseconds([&] {
@@ -159,7 +162,15 @@ int main(int argc, char** argv)
                     rowsSink = rows.size();
                 }
             }));
+            allTimes.push_back(microseconds([&] {
+                const ReadResult r = readScheduleFile(path, ReadOptions::everything());
+                if (!columns.empty() && r.ok()) {
+                    const std::string rows = canonicalRows(*r.schedule, columns);
+                    rowsSink = rows.size();
+                }
+            }));
         }
+        s.allUs = median(allTimes);
         s.readUs = median(readTimes);
         s.bareUs = median(bareTimes);
         samples.push_back(s);
@@ -196,5 +207,20 @@ int main(int argc, char** argv)
     std::printf("target median per .mpp file <= 0.25 ms: %.3f ms (%.2f of target)\n", mppMedianMs,
                 mppMedianMs / 0.25);
     std::printf("target whole set <= 5x bare read: %.2fx (%.2f of target)\n", ratio, ratio / 5);
+    for (const auto& [format, list] : byFormat) {
+        double plain = 0, every = 0;
+        for (const Sample* s : list) {
+            plain += s->readUs;
+            every += s->allUs;
+        }
+        std::printf("all columns / four columns, %-8s %.2fx\n", format.c_str(),
+                    plain > 0 ? every / plain : 0);
+    }
+    double allTotal = 0;
+    for (const Sample* s : all)
+        allTotal += s->allUs;
+    const double allRatio = readTotal > 0 ? allTotal / readTotal : 0;
+    std::printf("target all columns <= 1.25x four columns: %.2fx (%.2f of target)\n", allRatio,
+                allRatio / 1.25);
     return 0;
 }

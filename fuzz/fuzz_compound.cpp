@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes straight to one format's reader, and formats whatever
-// it returns, so a bad offset anywhere on that path shows up. The direct
+// Feeds arbitrary bytes straight to one format's reader, asking for every
+// table (links, resources, assignments, notes), and formats all the fields it
+// returns, so a bad offset anywhere on that path shows up. The direct
 // container reader must also answer exactly as libgsf does.
 #include "schedule/compound/compound_reader.h"
 #include "schedule/formats.h"
@@ -14,7 +15,8 @@ namespace {
 
 std::string answer(const taskgrid::schedule::ReadResult& r)
 {
-    return r.ok() ? taskgrid::schedule::canonicalRows(*r.schedule) : "\x01" + r.error.description;
+    using namespace taskgrid::schedule;
+    return r.ok() ? canonicalRows(*r.schedule, kAllFields) : "\x01" + r.error.description;
 }
 
 } // namespace
@@ -23,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace taskgrid::schedule;
     const auto bytes = std::as_bytes(std::span(data, size));
-    if (answer(readCompoundFile(bytes)) != answer(readCompoundFileWithLibgsf(bytes)))
+    const ReadOptions all = ReadOptions::everything();
+    if (answer(readCompoundFile(bytes, all)) != answer(readCompoundFileWithLibgsf(bytes, all)))
         __builtin_trap();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Writes small binary Project files of every version into a folder, as seeds
 // for the compound and rows targets: each holds the structures the task table
 // rules are about (blank rows, deleted rows, old copies of rows, a task without
-// a name, a manually scheduled task), so fuzzing starts from inside them.
+// a name, a manually scheduled task), a link table (a deleted link, a link to
+// a missing task, lags in several units) and resources with their
+// assignments, so fuzzing starts from inside them.
 #include "schedule/mpp_fixture.h"
 
 #include <cstdio>
@@ -90,6 +92,19 @@ int main(int argc, char** argv)
         p.passwordFlags = f.passwordFlags;
         p.obfuscationCode = f.obfuscationCode;
         p.tasks = tasks(f.version);
+        p.links = {{1, 2, 1, 0, 7},    {1, 7, 3, 4800, 7},    {2, 7, 0, -1200, 5},
+                   {7, 8, 2, 50, 19},  {2, 1, 1, 0, 7, true}, {99, 2, 1, 0, 7},
+                   {8, 8, 1, 14400, 8}};
+        if (f.version != Version::Mpp8) {
+            p.poundsSterling = true;
+            p.resources = {{1, "Crew", FixtureResourceType::Work, ""},
+                           {2, "Cable", FixtureResourceType::Material, "metre"},
+                           {3, "Fare", FixtureResourceType::Cost, ""}};
+            p.assignments = {{10, 1, 1, 10000, 0},
+                             {11, 2, 2, 100000, 0},
+                             {12, 7, 3, 0, 9000},
+                             {13, 7, 1, 5000, 0, true}};
+        }
         if (!write(folder, f.name, p)) {
             std::fprintf(stderr, "fuzz_seeds: cannot write %s/%s\n", folder.c_str(), f.name);
             return 1;

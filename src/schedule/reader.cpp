@@ -31,10 +31,11 @@ bool startsWith(std::span<const std::byte> data, const void* prefix, std::size_t
 
 // `writable` is the same bytes when the caller owns them: Project XML is
 // then parsed in place instead of in a copy.
-ReadResult readByFormat(std::span<const std::byte> data, std::byte* writable)
+ReadResult readByFormat(std::span<const std::byte> data, std::byte* writable,
+                        const ReadOptions& options)
 {
     if (hasCompoundSignature(data))
-        return readCompoundFile(data);
+        return readCompoundFile(data, options);
     if (startsWith(data, "MPX", 3))
         return readMpx(data);
     // Anything else may be Project XML; its reader checks the root element
@@ -44,9 +45,10 @@ ReadResult readByFormat(std::span<const std::byte> data, std::byte* writable)
     return readMspdi(data);
 }
 
-ReadResult dispatch(std::span<const std::byte> data, std::byte* writable)
+ReadResult dispatch(std::span<const std::byte> data, std::byte* writable,
+                    const ReadOptions& options)
 {
-    ReadResult r = readByFormat(data, writable);
+    ReadResult r = readByFormat(data, writable, options);
     if (r.ok())
         completeOutline(*r.schedule);
     return r;
@@ -54,14 +56,14 @@ ReadResult dispatch(std::span<const std::byte> data, std::byte* writable)
 
 } // namespace
 
-ReadResult readScheduleBytes(std::span<const std::byte> data)
+ReadResult readScheduleBytes(std::span<const std::byte> data, const ReadOptions& options)
 {
-    return dispatch(data, nullptr);
+    return dispatch(data, nullptr, options);
 }
 
 #ifndef _WIN32
 
-ReadResult readScheduleFile(const std::string& path)
+ReadResult readScheduleFile(const std::string& path, const ReadOptions& options)
 {
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would otherwise wait forever for a writer, and checking the path first
@@ -104,12 +106,12 @@ ReadResult readScheduleFile(const std::string& path)
         got += static_cast<std::size_t>(r);
     }
     // The buffer is ours, so Project XML can be parsed in it without a copy.
-    return dispatch({bytes.get(), n}, bytes.get());
+    return dispatch({bytes.get(), n}, bytes.get(), options);
 }
 
 #else
 
-ReadResult readScheduleFile(const std::string& utf8Path)
+ReadResult readScheduleFile(const std::string& utf8Path, const ReadOptions& options)
 {
     // Paths are UTF-8 on every platform; as a plain string Windows would take
     // them in the ANSI code page.
@@ -137,7 +139,7 @@ ReadResult readScheduleFile(const std::string& utf8Path)
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size))
         return ReadResult::failure(in.eof() ? "damaged or changed while being read"
                                             : "file not found or not readable");
-    return dispatch({bytes.get(), n}, bytes.get());
+    return dispatch({bytes.get(), n}, bytes.get(), options);
 }
 
 #endif

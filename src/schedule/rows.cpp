@@ -388,4 +388,13 @@ std::string canonicalRows(const Schedule& s, std::span<const Field> fields,
     return out;
 }
 
+ReadOptions readOptionsFor(std::span<const Field> fields)
+{
+    ReadOptions options;
+    for (const Field f : fields)
+        if (f == Field::Predecessors || f == Field::ResourceNames || f == Field::Notes)
+            options.linksAssignmentsNotes = true;
+    return options;
+}
+
 } // namespace taskgrid::schedule

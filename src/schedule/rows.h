@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model.h"
+#include "options.h"
 
 #include <span>
 #include <string>
@@ -108,6 +109,10 @@ std::string formatLink(const TaskLink& link);
 // One line per non-blank task: name, duration, start, finish, TAB separated,
 // each line ending with LF.
 std::string canonicalRows(const Schedule& s);
+
+// What a read must ask for to give these fields: the links, assignments and
+// notes only where Predecessors, Resource Names or Notes are among them.
+ReadOptions readOptionsFor(std::span<const Field> fields);
 
 // The same with the chosen fields in the order given; text fields escaped.
 // `projectName` is the text of the Project field.

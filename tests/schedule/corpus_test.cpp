@@ -60,10 +60,9 @@ const std::vector<Exception> kExceptions = exceptions();
 // a format's other columns are left out of the comparison until its reader
 // gives them.
 const std::vector<Field> kAllTwentyTwo(std::begin(kAllFields), std::end(kAllFields));
-const std::vector<Field> kElevenOnly(std::begin(kElevenFields), std::end(kElevenFields));
 const std::map<std::string, std::vector<Field>> kDeliveredFields = {
-    {"mspdi", kAllTwentyTwo}, {"mpx", kAllTwentyTwo}, {"mpp8", kElevenOnly},
-    {"mpp9", kElevenOnly},    {"mpp12", kElevenOnly}, {"mpp14", kElevenOnly},
+    {"mspdi", kAllTwentyTwo}, {"mpx", kAllTwentyTwo},   {"mpp8", kAllTwentyTwo},
+    {"mpp9", kAllTwentyTwo},  {"mpp12", kAllTwentyTwo}, {"mpp14", kAllTwentyTwo},
 };
 
 struct CorpusFile
@@ -179,7 +178,8 @@ TEST_P(Corpus, RowsMatchExpected)
     const CorpusFile& f = GetParam();
     if (f.path.empty())
         GTEST_SKIP() << "corpus not found at " << kCorpus;
-    const ReadResult r = readScheduleFile((kCorpus / "files" / f.path).string());
+    const std::string path = (kCorpus / "files" / f.path).string();
+    const ReadResult r = readScheduleFile(path, ReadOptions::everything());
     if (f.expected == "none") {
         ASSERT_FALSE(r.ok()) << f.path << " opened but should not";
         EXPECT_EQ(r.error.number, 1004) << f.path;
@@ -189,6 +189,35 @@ TEST_P(Corpus, RowsMatchExpected)
         return;
     }
     ASSERT_TRUE(r.ok()) << f.path << ": " << r.error.description;
+    {
+        // A read that does not ask for the links, assignments and notes gives
+        // every other field the same.
+        static constexpr Field kTaskTableFields[] = {Field::Name,
+                                                     Field::Duration,
+                                                     Field::Start,
+                                                     Field::Finish,
+                                                     Field::Id,
+                                                     Field::UniqueId,
+                                                     Field::OutlineLevel,
+                                                     Field::Wbs,
+                                                     Field::PercentComplete,
+                                                     Field::Summary,
+                                                     Field::Milestone,
+                                                     Field::TaskMode,
+                                                     Field::Active,
+                                                     Field::BaselineStart,
+                                                     Field::BaselineFinish,
+                                                     Field::ActualStart,
+                                                     Field::ActualFinish,
+                                                     Field::Work,
+                                                     Field::Cost};
+        const ReadResult plain = readScheduleFile(path);
+        ASSERT_TRUE(plain.ok()) << f.path << ": " << plain.error.description;
+        EXPECT_EQ(firstDifference(canonicalRows(*r.schedule, kTaskTableFields),
+                                  canonicalRows(*plain.schedule, kTaskTableFields)),
+                  "")
+            << f.path << " read without links, assignments and notes";
+    }
     // The four fields, then all eleven, then those of the 22 the format's
     // reader delivers, against the rows with more fields.
     const std::vector<Field>& delivered = kDeliveredFields.at(f.format);

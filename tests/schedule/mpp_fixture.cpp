@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace taskgrid::test {
 
@@ -116,12 +118,144 @@ std::map<std::string, Blob> mpp8Streams(const FixtureProject& p, std::vector<Fix
     add(0x0240001E, u32le(p.minutesPerWeek));
     add(0x02400015, u16le(p.defaultUnit));
     put(props8, 12, count, 2);
-    return {{"\x01"
-             "CompObj",
-             compObj(p.application, p.format.empty() ? "MSProject.MPP8" : p.format)},
-            {"   1/Props", props8},
-            {"   1/TBkndTask/FixFix   0", records},
-            {"   1/TBkndTask/FixDeferFix   0", heap}};
+    std::map<std::string, Blob> s = {
+        {"\x01"
+         "CompObj",
+         compObj(p.application, p.format.empty() ? "MSProject.MPP8" : p.format)},
+        {"   1/Props", props8},
+        {"   1/TBkndTask/FixFix   0", records},
+        {"   1/TBkndTask/FixDeferFix   0", heap}};
+    if (!p.links.empty()) {
+        Blob links;
+        for (const FixtureLink& l : p.links) {
+            Blob rec(36);
+            put(rec, 12, l.predecessor, 4);
+            put(rec, 16, l.successor, 4);
+            put(rec, 20, l.type, 2);
+            put(rec, 22, l.lagFormat, 2);
+            put(rec, 24, std::uint32_t(l.lag), 4);
+            put(rec, 28, l.deleted ? 1 : 0, 4);
+            append(links, rec);
+        }
+        s["   1/TBkndCons/FixFix   0"] = links;
+    }
+    return s;
+}
+
+// A field map entry: where the field lies (offset 0xFFFF: in the variable
+// data) and its identifier.
+Blob mapEntry(std::uint16_t offset, std::uint32_t identifier, std::uint16_t size,
+              std::uint8_t varKey)
+{
+    Blob e(28);
+    put(e, 4, offset, 2);
+    put(e, 6, varKey, 1);
+    put(e, 12, identifier, 4);
+    put(e, 20, 1, 2); // a category that is not the meta rows' flags
+    put(e, 22, size, 2);
+    return e;
+}
+
+// VarMeta and Var2Data of a table from (unique ID, key, value) entries.
+std::pair<Blob, Blob>
+varData(bool mpp9, const std::vector<std::tuple<std::uint32_t, std::uint16_t, Blob>>& values)
+{
+    Blob varMeta(24), var2Data;
+    for (const auto& [uid, key, value] : values) {
+        Blob e;
+        if (mpp9) {
+            append(e, u32le(uid & 0xFFFFFF));
+            put(e, 3, key, 1);
+            append(e, u32le(var2Data.size()));
+        } else {
+            append(e, u32le(uid));
+            append(e, u32le(var2Data.size()));
+            append(e, u16le(key));
+            append(e, u16le(0));
+        }
+        append(varMeta, e);
+        append(var2Data, u32le(value.size()));
+        append(var2Data, value);
+    }
+    put(varMeta, 0, 0xFADFADBA, 4);
+    put(varMeta, 8, values.size(), 4);
+    put(varMeta, 20, var2Data.size(), 4);
+    return {varMeta, var2Data};
+}
+
+// The resource and assignment tables and their field maps (added to `entries`).
+std::map<std::string, Blob> resourceTables(const FixtureProject& p, const std::string& storage,
+                                           std::vector<std::pair<std::uint32_t, Blob>>& entries)
+{
+    const bool mpp9 = p.version == Version::Mpp9;
+    const bool later =
+        p.version == Version::Mpp14 && p.application.find("14.0") == std::string::npos;
+    // MPP9 keys its variable data by the map's own byte; later versions by the field.
+    const std::uint8_t nameKey = mpp9 ? 3 : 1;
+    const std::uint16_t labelKey = mpp9 ? 4 : 299;
+    Blob resourceMap;
+    append(resourceMap, mapEntry(0, 0x0C400000 | 27, 4, 0));           // unique ID
+    append(resourceMap, mapEntry(4, 0x0C400000 | 0, 4, 0));            // ID
+    append(resourceMap, mapEntry(0xFFFF, 0x0C400000 | 1, 0, nameKey)); // name
+    append(resourceMap, mapEntry(0xFFFF, 0x0C400000 | 299, 0, std::uint8_t(labelKey)));
+    entries.emplace_back(0x00020015, resourceMap);
+    Blob assignmentMap;
+    append(assignmentMap, mapEntry(0, 0x0F400000 | 0, 4, 0));   // unique ID
+    append(assignmentMap, mapEntry(4, 0x0F400000 | 1, 4, 0));   // task
+    append(assignmentMap, mapEntry(8, 0x0F400000 | 2, 4, 0));   // resource
+    append(assignmentMap, mapEntry(12, 0x0F400000 | 7, 8, 0));  // units
+    append(assignmentMap, mapEntry(20, 0x0F400000 | 26, 8, 0)); // cost
+    entries.emplace_back(0x00020017, assignmentMap);
+
+    const std::size_t meta2Entry = p.version == Version::Mpp12 ? 49 : 50;
+    Blob meta(16), data, meta2(16);
+    std::vector<std::tuple<std::uint32_t, std::uint16_t, Blob>> values;
+    for (const FixtureResource& r : p.resources) {
+        Blob e(37);
+        put(e, 4, data.size(), 4);
+        if (r.type == FixtureResourceType::Work)
+            put(e, later ? 12 : 9, later ? 0x10 : 0x02, 1);
+        append(meta, e);
+        Blob e2(meta2Entry);
+        if (r.type == FixtureResourceType::Cost)
+            put(e2, 8, 0x10, 1);
+        append(meta2, e2);
+        Blob row(8);
+        put(row, 0, r.uniqueId, 4);
+        append(data, row);
+        values.emplace_back(r.uniqueId, mpp9 ? nameKey : 1, utf16z(r.name));
+        if (!r.materialLabel.empty())
+            values.emplace_back(r.uniqueId, labelKey, utf16z(r.materialLabel));
+    }
+    put(meta, 0, 0xFADFADBA, 4);
+    put(meta2, 0, 0xFADFADBA, 4);
+    const auto [varMeta, var2Data] = varData(mpp9, values);
+
+    Blob assnMeta(16), assnData;
+    std::vector<std::tuple<std::uint32_t, std::uint16_t, Blob>> assnValues;
+    for (const FixtureAssignment& a : p.assignments) {
+        Blob e(34);
+        put(e, 0, a.deleted ? 1 : 0, 1);
+        put(e, 4, assnData.size(), 4);
+        append(assnMeta, e);
+        Blob row(28);
+        put(row, 0, a.uniqueId, 4);
+        put(row, 4, a.task, 4);
+        put(row, 8, a.resource, 4);
+        put(row, 12, std::bit_cast<std::uint64_t>(a.units), 8);
+        put(row, 20, std::bit_cast<std::uint64_t>(a.cost), 8);
+        append(assnData, row);
+        assnValues.emplace_back(a.uniqueId, 1, u32le(0));
+    }
+    put(assnMeta, 0, 0xFADFADBA, 4);
+    const auto [assnVarMeta, assnVar2Data] = varData(mpp9, assnValues);
+
+    const std::string rsc = storage + "/TBkndRsc/", assn = storage + "/TBkndAssn/";
+    return {{rsc + "FixedMeta", meta},        {rsc + "FixedData", data},
+            {rsc + "Fixed2Meta", meta2},      {rsc + "VarMeta", varMeta},
+            {rsc + "Var2Data", var2Data},     {assn + "FixedMeta", assnMeta},
+            {assn + "FixedData", assnData},   {assn + "VarMeta", assnVarMeta},
+            {assn + "Var2Data", assnVar2Data}};
 }
 
 } // namespace
@@ -288,6 +422,10 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
             : laterFlags ? std::pair<std::size_t, std::uint8_t>{10, 0x02}
                          : std::pair<std::size_t, std::uint8_t>{8, 0x20};
         addRow(flags, row, row2, t.manual ? (v14 ? 0x08 : 0x80) : 0, milestone);
+        if (t.storedSummary)
+            put(fixedMeta, fixedMeta.size() - 47 + 9, 0x04, 1);
+        if (t.subproject)
+            addVar(t.uniqueId, 458, u32le(0x00100000));
         if (!t.name.empty())
             addVar(t.uniqueId, nameKey, utf16z(t.name));
         if (t.otherData)
@@ -300,10 +438,23 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
     put(varMeta, 8, varCount, 4);
     put(varMeta, 20, var2Data.size(), 4);
 
-    Blob projectProps = props({{0x0240001D, u32le(p.minutesPerDay)},
-                               {0x0240001E, u32le(p.minutesPerWeek)},
-                               {0x0240138F, u16le(p.daysPerMonth)},
-                               {0x02400015, u16le(p.defaultUnit)}});
+    std::vector<std::pair<std::uint32_t, Blob>> projectEntries = {
+        {0x0240001D, u32le(p.minutesPerDay)},
+        {0x0240001E, u32le(p.minutesPerWeek)},
+        {0x0240138F, u16le(p.daysPerMonth)},
+        {0x02400015, u16le(p.defaultUnit)}};
+    if (p.poundsSterling) {
+        Blob pound;
+        append(pound, u16le(0x00A3));
+        append(pound, u16le(0));
+        projectEntries.emplace_back(0x02400010, pound);
+        projectEntries.emplace_back(0x02400011, u16le(0));
+        projectEntries.emplace_back(0x02400012, u16le(2));
+    }
+    std::map<std::string, Blob> resourceStreams;
+    if (!p.resources.empty())
+        resourceStreams = resourceTables(p, storage, projectEntries);
+    Blob projectProps = props(projectEntries);
     const std::uint8_t m = p.obfuscationCode ? 0xFF - p.obfuscationCode : 0;
     std::vector<std::pair<std::uint32_t, Blob>> root = {{0x35400000, u8s({p.passwordFlags})},
                                                         {0x35400007, u8s({p.obfuscationCode})}};
@@ -333,6 +484,33 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
         s[table + "Fixed2Meta"] = fixed2Meta;
         s[table + "Fixed2Data"] = fixed2Data;
     }
+    if (!p.links.empty()) {
+        // Project 2013 and later moved the lag in MPP14 link records.
+        const bool laterLinks =
+            p.version == Version::Mpp14 && p.application.find("14.0") == std::string::npos;
+        Blob linkMeta(16), linkData;
+        std::uint32_t linkId = 1;
+        for (const FixtureLink& l : p.links) {
+            Blob e(10);
+            put(e, 0, l.deleted ? 1 : 0, 2);
+            put(e, 4, linkData.size(), 4);
+            append(linkMeta, e);
+            Blob rec(20);
+            put(rec, 0, linkId++, 4);
+            put(rec, 4, l.predecessor, 4);
+            put(rec, 8, l.successor, 4);
+            put(rec, 12, l.type, 2);
+            put(rec, laterLinks ? 14 : 16, std::uint32_t(l.lag), 4);
+            put(rec, laterLinks ? 18 : 14, l.lagFormat, 2);
+            append(linkData, rec);
+        }
+        put(linkMeta, 0, 0xFADFADBA, 4);
+        if (p.passwordFlags != 0 && mpp9)
+            mask(linkData, m);
+        s[storage + "/TBkndCons/FixedMeta"] = linkMeta;
+        s[storage + "/TBkndCons/FixedData"] = linkData;
+    }
+    s.insert(resourceStreams.begin(), resourceStreams.end());
     return s;
 }
 

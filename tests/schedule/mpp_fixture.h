@@ -53,9 +53,46 @@ struct FixtureTask
     std::uint16_t percentComplete = 0;
     bool milestone = false;
     std::string wbs; // stored code, MPP8 only
+    // The stored summary flag of MPP9, MPP12 and MPP14 (Project 2010) meta rows.
+    bool storedSummary = false;
+    // An inserted project's task (MPP14: its own variable data says so).
+    bool subproject = false;
+};
+
+// A link between two tasks by unique ID; the lag in tenths of a minute and
+// its unit code (7 days, 19 percent, ...).
+struct FixtureLink
+{
+    std::uint32_t predecessor = 0;
+    std::uint32_t successor = 0;
+    std::uint16_t type = 1; // 0 FF, 1 FS, 2 SF, 3 SS
+    std::int32_t lag = 0;
+    std::uint16_t lagFormat = 7;
+    bool deleted = false;
 };
 
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
+
+enum class FixtureResourceType { Work, Material, Cost };
+
+struct FixtureResource
+{
+    std::uint32_t uniqueId = 0;
+    std::string name;
+    FixtureResourceType type = FixtureResourceType::Work;
+    std::string materialLabel;
+};
+
+// An assignment of a resource to a task (MPP9, MPP12, MPP14).
+struct FixtureAssignment
+{
+    std::uint32_t uniqueId = 0;
+    std::uint32_t task = 0;
+    std::uint32_t resource = 0;
+    double units = 10000; // 100% or one unit
+    double cost = 0;      // hundredths
+    bool deleted = false;
+};
 
 struct FixtureProject
 {
@@ -71,6 +108,10 @@ struct FixtureProject
     std::uint8_t obfuscationCode = 0;
     bool passwordData = true;
     std::vector<FixtureTask> tasks; // the project summary task comes first, added by build()
+    std::vector<FixtureLink> links; // in the table's order
+    std::vector<FixtureResource> resources;
+    std::vector<FixtureAssignment> assignments; // in the table's order
+    bool poundsSterling = false;                // the currency symbol "£" before the amount
 };
 
 // The file's streams, before they are packed; tests may damage them first.

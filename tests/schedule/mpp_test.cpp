@@ -639,3 +639,178 @@ TEST(MppDamaged, HostileTablesGiveAnErrorOrRows)
         }
     }
 }
+
+// Links by unique ID become the successor's predecessors by ID, in the
+// table's order, each with its type and its lag in the lag's own unit.
+TEST(MppLinks, TypesAndLagsInEachUnit)
+{
+    const struct
+    {
+        Version version;
+        const char* application; // or the version's usual one
+    } cases[] = {
+        {Version::Mpp8, nullptr},
+        {Version::Mpp9, nullptr},
+        {Version::Mpp12, nullptr},
+        {Version::Mpp14, "Microsoft.Project 14.0"},
+        {Version::Mpp14, "Microsoft.Project 16.0"},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        if (c.application)
+            p.application = c.application;
+        p.tasks = {task(11, 1, "A"), task(12, 2, "B"), task(13, 3, "C"), task(14, 4, "D")};
+        p.links = {
+            {11, 12, 1, 0, 7},       // FS without lag: the ID alone
+            {11, 13, 3, 0, 7},       // SS
+            {12, 13, 1, 14400, 7},   // FS, 3 days
+            {11, 14, 0, -4800, 7},   // FF, a lead of 1 day
+            {13, 14, 2, 1200, 5},    // SF, 2 hours
+            {12, 14, 1, -75, 19},    // a lead of 75 percent
+            {12, 14, 1, 14400, 8},   // 1 elapsed day
+            {13, 12, 1, 0, 7, true}, // deleted
+            {99, 12, 1, 0, 7},       // a task the file no longer has
+            {14, 14, 1, 0, 7},       // a task linked to itself
+        };
+        const std::string label = p.application;
+        const ReadResult r = readScheduleBytes(projectFile(p), ReadOptions::everything());
+        ASSERT_TRUE(r.ok()) << label << ": " << r.error.description;
+        const Field fields[] = {Field::Name, Field::Predecessors};
+        EXPECT_EQ(canonicalRows(*r.schedule, fields),
+                  "A\t\nB\t1\nC\t1SS,2FS+3 days\nD\t1FF-1 day,3SF+2 hrs,2FS-75%,2FS+1 eday\n")
+            << label;
+        // Not asked for, the links are not read.
+        const ReadResult plain = read(projectFile(p));
+        ASSERT_TRUE(plain.ok()) << label;
+        EXPECT_EQ(canonicalRows(*plain.schedule, fields), "A\t\nB\t\nC\t\nD\t\n") << label;
+    }
+}
+
+// Summary is a task with subtasks, or an inserted project's task; MPP14 files
+// may carry the stored flag on every task.
+TEST(MppValues, SummaryComesFromTheOutlineAndInsertedProjects)
+{
+    const struct
+    {
+        Version version;
+        const char* application;
+        bool flagOnEveryTask;
+    } cases[] = {
+        {Version::Mpp12, "Microsoft Project 12.0", false},
+        {Version::Mpp14, "Microsoft.Project 14.0", true},
+        {Version::Mpp14, "Microsoft.Project 14.0", false},
+        {Version::Mpp14, "Microsoft.Project 16.0", false},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        p.application = c.application;
+        FixtureTask phase = task(1, 1, "Phase");
+        FixtureTask step = task(2, 2, "Step");
+        step.outlineLevel = 2;
+        FixtureTask gate = task(3, 3, "Gate");
+        gate.milestone = true;
+        FixtureTask inserted = task(4, 4, "Inserted");
+        inserted.subproject = true;
+        inserted.storedSummary = true;
+        p.tasks = {phase, step, gate, inserted};
+        if (c.flagOnEveryTask)
+            for (FixtureTask& t : p.tasks)
+                t.storedSummary = true;
+        const ReadResult r = read(projectFile(p));
+        ASSERT_TRUE(r.ok()) << c.application << ": " << r.error.description;
+        const Field fields[] = {Field::Name, Field::Summary};
+        EXPECT_EQ(canonicalRows(*r.schedule, fields),
+                  "Phase\tYes\nStep\tNo\nGate\tNo\nInserted\tYes\n")
+            << c.application << (c.flagOnEveryTask ? ", flag on every task" : "");
+    }
+}
+
+// A damaged link table costs the links, never the tasks.
+TEST(MppDamaged, HostileLinkTablesLoseOnlyLinks)
+{
+    const std::string cons = "   114/TBkndCons/";
+    const struct
+    {
+        const char* what;
+        std::function<void(std::map<std::string, Blob>&)> damage;
+    } cases[] = {
+        {"record offsets past the end",
+         [&](auto& s) {
+             Blob& meta = s[cons + "FixedMeta"];
+             for (std::size_t at = 20; at + 4 <= meta.size(); at += 10)
+                 std::memset(meta.data() + at, 0xF0, 4);
+         }},
+        {"records cut short", [&](auto& s) { s[cons + "FixedData"].resize(25); }},
+        {"meta cut inside an entry", [&](auto& s) { s[cons + "FixedMeta"].resize(21); }},
+        {"no data stream", [&](auto& s) { s.erase(cons + "FixedData"); }},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(Version::Mpp14);
+        p.tasks = {task(1, 1, "A"), task(2, 2, "B")};
+        p.links = {{1, 2, 1, 0, 7}, {2, 1, 1, 0, 7}};
+        auto streams = projectStreams(p);
+        c.damage(streams);
+        const ReadResult r = readScheduleBytes(compoundFile(streams), ReadOptions::everything());
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.description;
+        ASSERT_EQ(r.schedule->tasks.size(), 2u) << c.what;
+        EXPECT_LE(
+            r.schedule->tasks[0].predecessors.size() + r.schedule->tasks[1].predecessors.size(), 2u)
+            << c.what;
+    }
+}
+
+// Work resources by name and units, material resources with their label,
+// cost resources with the assignment's cost in the file's currency; an
+// assignment without a resource, a deleted one and a second one of the same
+// resource give nothing.
+TEST(MppAssignments, WorkMaterialAndCostResources)
+{
+    const struct
+    {
+        Version version;
+        const char* application; // or the version's usual one
+        bool costResources;      // Project 2007 brought them
+    } cases[] = {
+        {Version::Mpp9, nullptr, false},
+        {Version::Mpp12, nullptr, true},
+        {Version::Mpp14, "Microsoft.Project 14.0", true},
+        {Version::Mpp14, "Microsoft.Project 16.0", true},
+    };
+    for (const auto& c : cases) {
+        FixtureProject p = project(c.version);
+        if (c.application)
+            p.application = c.application;
+        p.poundsSterling = true;
+        p.tasks = {task(1, 1, "Dig"), task(2, 2, "Lay"), task(3, 3, "Travel")};
+        p.resources = {{1, "Crew", FixtureResourceType::Work, ""},
+                       {2, "Cable", FixtureResourceType::Material, "metre"},
+                       {3, "Paper", FixtureResourceType::Material, ""},
+                       {4, "Fare", FixtureResourceType::Cost, ""}};
+        p.assignments = {
+            {10, 1, 1, 10000, 0},                 // Crew at 100%
+            {11, 2, 2, 100000, 0},                // 10 metres
+            {12, 2, 1, 5000, 0},                  // Crew at 50%
+            {13, 2, 3, 10000, 0},                 // 1 unit without a label
+            {14, 3, 4, 0, 9000},                  // £90.00
+            {15, 3, std::uint32_t(-65535), 0, 0}, // no resource
+            {16, 3, 1, 10000, 0, true},           // deleted
+            {17, 2, 2, 10000, 0},                 // the same resource again
+            {18, 99, 1, 10000, 0},                // a task the file no longer has
+        };
+        std::string travel = "Travel\tFare[£90.00]\n";
+        if (!c.costResources) {
+            p.resources.pop_back();
+            travel = "Travel\t\n";
+        }
+        const std::string label = p.application;
+        const ReadResult r = readScheduleBytes(projectFile(p), ReadOptions::everything());
+        ASSERT_TRUE(r.ok()) << label << ": " << r.error.description;
+        const Field fields[] = {Field::Name, Field::ResourceNames};
+        EXPECT_EQ(canonicalRows(*r.schedule, fields),
+                  "Dig\tCrew\nLay\tCable[10 metre],Crew[50%],Paper[1]\n" + travel)
+            << label;
+        const ReadResult plain = read(projectFile(p));
+        ASSERT_TRUE(plain.ok()) << label;
+        EXPECT_EQ(canonicalRows(*plain.schedule, fields), "Dig\t\nLay\t\nTravel\t\n") << label;
+    }
+}

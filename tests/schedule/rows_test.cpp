@@ -184,3 +184,17 @@ TEST(Rows, TheFieldsBeyondEleven)
     EXPECT_EQ(formatCost(-0.001), "0.00");
     EXPECT_EQ(formatCost(2.675), "2.68");
 }
+
+// Only the links, assignments and notes need tables beyond the task table.
+TEST(Rows, ReadOptionsAskForTheTablesTheFieldsNeed)
+{
+    EXPECT_FALSE(readOptionsFor(kFourFields).linksAssignmentsNotes);
+    EXPECT_FALSE(readOptionsFor(kElevenFields).linksAssignmentsNotes);
+    EXPECT_TRUE(readOptionsFor(kAllFields).linksAssignmentsNotes);
+    for (const Field f : {Field::Predecessors, Field::ResourceNames, Field::Notes}) {
+        const Field one[] = {Field::Name, f};
+        EXPECT_TRUE(readOptionsFor(one).linksAssignmentsNotes) << static_cast<int>(f);
+    }
+    const Field dates[] = {Field::BaselineStart, Field::ActualFinish, Field::Work, Field::Cost};
+    EXPECT_FALSE(readOptionsFor(dates).linksAssignmentsNotes);
+}

@@ -213,7 +213,25 @@ private:
             if (t != kStream)
                 todo.push_back({entry, u32(e + 0x4C)});
         }
+        indexChildren();
         return true;
+    }
+
+    // Each storage's entries in ascending order, so a lookup reads only its own
+    // storage's names: m_children[m_childStart[d] .. m_childStart[d + 1]).
+    void indexChildren()
+    {
+        m_childStart.assign(m_entries.size() + 1, 0);
+        for (const std::uint32_t parent : m_parent)
+            if (parent != kNone)
+                ++m_childStart[parent + 1];
+        for (std::size_t d = 0; d < m_entries.size(); ++d)
+            m_childStart[d + 1] += m_childStart[d];
+        m_children.resize(m_childStart.back());
+        std::vector<std::uint32_t> next(m_childStart.begin(), m_childStart.end() - 1);
+        for (std::uint32_t i = 0; i < m_parent.size(); ++i)
+            if (m_parent[i] != kNone)
+                m_children[next[m_parent[i]]++] = i;
     }
 
     std::uint8_t type(std::uint32_t entry) const
@@ -252,8 +270,9 @@ private:
             return std::nullopt;
         }
         std::optional<std::uint32_t> found;
-        for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
-            if (m_parent[i] != dir || !nameIs(m_entries[i], name))
+        for (std::size_t k = m_childStart[dir]; k < m_childStart[dir + 1]; ++k) {
+            const std::uint32_t i = m_children[k];
+            if (!nameIs(m_entries[i], name))
                 continue;
             if (found) { // two entries of one name: which one libgsf takes is its own affair
                 m_uncertain = true;
@@ -343,6 +362,7 @@ private:
     std::vector<std::uint32_t> m_fat;
     std::vector<const std::byte*> m_entries;
     std::vector<std::uint32_t> m_parent;
+    std::vector<std::uint32_t> m_childStart, m_children;
     bool m_ok = false;
     mutable bool m_uncertain = false;
     mutable bool m_miniReady = false, m_miniOk = false;
@@ -353,17 +373,17 @@ private:
 
 } // namespace
 
-ReadResult readCompoundFile(std::span<const std::byte> data)
+ReadResult readCompoundFile(std::span<const std::byte> data, const ReadOptions& options)
 {
     {
         const DirectSource direct(data);
         if (direct.certain()) {
-            ReadResult result = mpp::readProjectFile(direct);
+            ReadResult result = mpp::readProjectFile(direct, options);
             if (direct.certain())
                 return result;
         }
     }
-    return readUncertainCompoundFile(data);
+    return readUncertainCompoundFile(data, options);
 }
 
 } // namespace taskgrid::schedule

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schedule/model.h"
+#include "schedule/options.h"
 
 #include <cstddef>
 #include <cstring>
@@ -19,10 +20,11 @@ inline bool hasCompoundSignature(std::span<const std::byte> data)
 // A compound file read by libgsf alone. readCompoundFile reads well-formed
 // files directly and must give the same answer wherever it does not defer.
 // Only where libgsf is present (not on Windows).
-ReadResult readCompoundFileWithLibgsf(std::span<const std::byte> data);
+ReadResult readCompoundFileWithLibgsf(std::span<const std::byte> data,
+                                      const ReadOptions& options = {});
 
 // The answer for a file the direct reader is not certain of: libgsf's reading
 // where libgsf is present, else "damaged file".
-ReadResult readUncertainCompoundFile(std::span<const std::byte> data);
+ReadResult readUncertainCompoundFile(std::span<const std::byte> data, const ReadOptions& options);
 
 } // namespace taskgrid::schedule

@@ -145,7 +145,7 @@ private:
 
 } // namespace
 
-ReadResult readCompoundFileWithLibgsf(std::span<const std::byte> data)
+ReadResult readCompoundFileWithLibgsf(std::span<const std::byte> data, const ReadOptions& options)
 {
     static std::once_flag init;
     std::call_once(init, [] {
@@ -170,12 +170,12 @@ ReadResult readCompoundFileWithLibgsf(std::span<const std::byte> data)
     if (!root)
         return ReadResult::failure("damaged file");
     const GsfSource source(root.get(), data.size());
-    return mpp::readProjectFile(source);
+    return mpp::readProjectFile(source, options);
 }
 
-ReadResult readUncertainCompoundFile(std::span<const std::byte> data)
+ReadResult readUncertainCompoundFile(std::span<const std::byte> data, const ReadOptions& options)
 {
-    return readCompoundFileWithLibgsf(data);
+    return readCompoundFileWithLibgsf(data, options);
 }
 
 } // namespace taskgrid::schedule

@@ -4,7 +4,7 @@
 
 namespace taskgrid::schedule {
 
-ReadResult readUncertainCompoundFile(std::span<const std::byte>)
+ReadResult readUncertainCompoundFile(std::span<const std::byte>, const ReadOptions&)
 {
     return ReadResult::failure("damaged file");
 }

@@ -57,6 +57,11 @@ private:
     {
         if (!has(offset, n))
             return 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, m_data.data() + offset, n);
+            return v;
+        }
         std::uint64_t v = 0;
         for (std::size_t i = n; i-- > 0;)
             v = (v << 8) | std::to_integer<std::uint8_t>(m_data[offset + i]);

@@ -4,6 +4,8 @@
 #include "base/utf8.h"
 #include "schedule/units.h"
 
+#include <cmath>
+
 namespace taskgrid::schedule::mpp {
 
 namespace {
@@ -37,6 +39,25 @@ std::optional<unsigned> codeOf(DurationUnit unit)
             return code;
     }
     return std::nullopt;
+}
+
+// "Work is entered in": 1 minutes, 2 hours, 3 days, 4 weeks, 5 months.
+std::optional<DurationUnit> workUnitOf(std::uint16_t code)
+{
+    switch (code) {
+    case 1:
+        return DurationUnit::Minutes;
+    case 2:
+        return DurationUnit::Hours;
+    case 3:
+        return DurationUnit::Days;
+    case 4:
+        return DurationUnit::Weeks;
+    case 5:
+        return DurationUnit::Months;
+    default:
+        return std::nullopt;
+    }
 }
 
 // An ANSI string with a u32 length that counts its terminating NUL.
@@ -149,6 +170,16 @@ std::optional<Duration> duration(std::int32_t tenthsOfMinute, std::uint16_t form
     return d;
 }
 
+Duration workAmount(double thousandthsOfMinute, const ProjectProperties& properties)
+{
+    const auto code = codeOf(properties.defaultWorkUnit);
+    const UnitScale scale = *scaleOf(code ? *code : 5, properties);
+    Duration d;
+    d.unit = scale.unit;
+    d.value = std::isfinite(thousandthsOfMinute) ? thousandthsOfMinute / 1000.0 / scale.minutes : 0;
+    return d;
+}
+
 std::string utf16ToUtf8(Bytes text)
 {
     std::string out;
@@ -203,6 +234,22 @@ ProjectProperties projectProperties(const Props& props)
     if (const Bytes* v = props.find(key::kDefaultDurationUnit); v && v->has(0, 2))
         if (auto s = scaleOf(v->u16(0) & 0x1F, p))
             p.defaultDurationUnit = s->unit;
+    if (const Bytes* v = props.find(key::kCurrencySymbol))
+        p.currency.symbol = utf16ToUtf8(*v);
+    if (const Bytes* v = props.find(key::kCurrencyPosition); v && v->has(0, 2)) {
+        static constexpr CurrencyPosition kPositions[] = {
+            CurrencyPosition::Before, CurrencyPosition::After, CurrencyPosition::BeforeWithSpace,
+            CurrencyPosition::AfterWithSpace};
+        if (v->u16(0) < 4)
+            p.currency.position = kPositions[v->u16(0)];
+    }
+    if (const Bytes* v = props.find(key::kCurrencyDigits); v && v->has(0, 2) && v->u16(0) <= 9)
+        p.currency.digits = v->u16(0);
+    if (const Bytes* v = props.find(key::kCurrencyCode))
+        p.currency.isoCode = utf16ToUtf8(*v);
+    if (const Bytes* v = props.find(key::kDefaultWorkUnit); v && v->has(0, 2))
+        if (auto unit = workUnitOf(v->u16(0)))
+            p.defaultWorkUnit = *unit;
     return p;
 }
 

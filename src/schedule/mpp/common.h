@@ -4,6 +4,7 @@
 #include "streams.h"
 
 #include "schedule/model.h"
+#include "schedule/options.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,10 @@ std::optional<DateTime> timestamp(Bytes row, std::size_t offset);
 // low five bits, 0x20 = estimated), expressed in its own unit.
 std::optional<Duration> duration(std::int32_t tenthsOfMinute, std::uint16_t format,
                                  const ProjectProperties& properties, bool keepsEstimated);
+
+// Work stored in thousandths of a minute, as an amount in the project's
+// default work unit.
+Duration workAmount(double thousandthsOfMinute, const ProjectProperties& properties);
 
 // UTF-16LE text up to the first aligned zero, as UTF-8.
 std::string utf16ToUtf8(Bytes text);
@@ -69,9 +74,10 @@ struct CompObj
 
 std::optional<CompObj> parseCompObj(Bytes stream);
 
-ReadResult readProjectFile(const StreamSource& source);
+ReadResult readProjectFile(const StreamSource& source, const ReadOptions& options = {});
 
-Schedule readMpp8(const StreamSource& source);
-Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj);
+Schedule readMpp8(const StreamSource& source, const ReadOptions& options);
+Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj,
+                      const ReadOptions& options);
 
 } // namespace taskgrid::schedule::mpp

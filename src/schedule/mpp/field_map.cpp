@@ -37,9 +37,11 @@ FieldMap defaultFieldMap(FileFormat format)
     return m;
 }
 
+constexpr std::size_t kMapEntry = 28;
+
 FieldMap readFieldMap(Bytes map, FileFormat format)
 {
-    constexpr std::size_t kEntry = 28;
+    constexpr std::size_t kEntry = kMapEntry;
     FieldMap m;
     if (format == FileFormat::Mpp14) {
         // Older maps may lack the manual-task fields; their place never moved.
@@ -64,6 +66,22 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
                 m.nameKey = key;
             if (taskField && id == field::kWbs && key != 0)
                 m.wbsKey = key;
+            if (taskField && id == field::kNotes && key != 0)
+                m.notesKey = key;
+            if (taskField && id == field::kSubprojectUniqueIdOffset && key != 0)
+                m.subprojectKey = key;
+            // Dates kept as variable data, mostly where no task has one.
+            if (taskField && key != 0) {
+                const Loc var{kVarBlock, key};
+                if (id == field::kBaselineStart)
+                    m.baselineStart = var;
+                else if (id == field::kBaselineFinish)
+                    m.baselineFinish = var;
+                else if (id == field::kActualStart)
+                    m.actualStart = var;
+                else if (id == field::kActualFinish)
+                    m.actualFinish = var;
+            }
             continue;
         }
         // The block is not stored: offsets restart from a lower value in the next block.
@@ -115,6 +133,24 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
         case field::kPercentComplete:
             m.percentComplete = loc;
             break;
+        case field::kWork:
+            m.work = loc;
+            break;
+        case field::kCost:
+            m.cost = loc;
+            break;
+        case field::kActualStart:
+            m.actualStart = loc;
+            break;
+        case field::kActualFinish:
+            m.actualFinish = loc;
+            break;
+        case field::kBaselineStart:
+            m.baselineStart = loc;
+            break;
+        case field::kBaselineFinish:
+            m.baselineFinish = loc;
+            break;
         default:
             break;
         }
@@ -123,6 +159,52 @@ FieldMap readFieldMap(Bytes map, FileFormat format)
 }
 
 } // namespace
+
+std::optional<TableMap> tableMapOf(const Props& projectProps, std::uint32_t key,
+                                   std::uint32_t oldKey, FileFormat format, std::uint32_t prefix,
+                                   std::initializer_list<std::uint16_t> wanted)
+{
+    const auto isWanted = [&](std::uint16_t id) {
+        return std::find(wanted.begin(), wanted.end(), id) != wanted.end();
+    };
+    const Bytes* value = projectProps.find(key);
+    if (!value)
+        value = projectProps.find(oldKey);
+    if (!value)
+        return std::nullopt;
+    const Bytes map = *value;
+    TableMap m;
+    int block = 0;
+    std::uint32_t lastOffset = 0;
+    for (std::size_t pos = 0; map.has(pos, kMapEntry); pos += kMapEntry) {
+        const std::uint16_t offset = map.u16(pos + 4);
+        const std::uint32_t identifier = map.u32(pos + 12);
+        const std::uint16_t category = map.u16(pos + 20);
+        const std::uint16_t size = map.u16(pos + 22);
+        if (category == 0x0B || category == 0x64)
+            continue;
+        const bool ours = (identifier & 0xFFFF0000u) == prefix;
+        const auto id = static_cast<std::uint16_t>(identifier & 0xFFFF);
+        if (offset == 0xFFFF) {
+            const std::uint16_t varKey = format == FileFormat::Mpp9 ? map.u8(pos + 6) : id;
+            if (ours && varKey != 0 && isWanted(id))
+                m.fields.push_back({id, Loc{kVarBlock, varKey}});
+        } else {
+            if (offset < lastOffset)
+                ++block;
+            lastOffset = offset;
+            if (ours && block <= 1 && isWanted(id)) {
+                m.fields.push_back({id, Loc{block, offset}});
+                if (block == 0)
+                    m.rowSize = std::max<std::size_t>(m.rowSize, std::size_t(offset) + size);
+            }
+        }
+        // The rest of a long map matters no more once every field wanted is placed.
+        if (m.fields.size() == wanted.size())
+            break;
+    }
+    return m;
+}
 
 FieldMap fieldMapOf(const Props& projectProps, FileFormat format)
 {

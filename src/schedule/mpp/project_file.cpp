@@ -32,7 +32,7 @@ FileFormat formatOf(std::string_view format)
 
 } // namespace
 
-ReadResult readProjectFile(const StreamSource& source)
+ReadResult readProjectFile(const StreamSource& source, const ReadOptions& options)
 {
     FileFormat format = FileFormat::Unknown;
     std::string application;
@@ -59,8 +59,9 @@ ReadResult readProjectFile(const StreamSource& source)
             return failure(project ? "unsupported version" : "not a schedule file");
         }
         format = found;
-        Schedule schedule =
-            format == FileFormat::Mpp8 ? readMpp8(source) : readMpp9Plus(source, format, *compObj);
+        Schedule schedule = format == FileFormat::Mpp8
+                                ? readMpp8(source, options)
+                                : readMpp9Plus(source, format, *compObj, options);
         if (source.damaged())
             return failure("damaged file");
         schedule.format = format;

@@ -1,6 +1,11 @@
+#include "assignments.h"
 #include "common.h"
 #include "field_map.h"
 #include "keys.h"
+#include "links.h"
+#include "var_data.h"
+
+#include "schedule/rtf.h"
 
 #include <algorithm>
 #include <map>
@@ -14,7 +19,6 @@ namespace taskgrid::schedule::mpp {
 
 namespace {
 
-constexpr std::uint32_t kMetaMagic = 0xFADFADBA;
 constexpr std::size_t kMetaHeader = 16;
 constexpr std::size_t kFixedMetaEntry = 47;
 constexpr std::size_t kLeadingRows = 3; // not tasks
@@ -191,71 +195,6 @@ private:
     std::size_t m_rows = 0, m_rows2 = 0, m_fixed2Entry = 0;
 };
 
-class NameIndex
-{
-public:
-    NameIndex(Bytes varMeta, Bytes var2Data, FileFormat format, std::uint16_t nameKey)
-        : m_data(var2Data)
-    {
-        const std::uint32_t magic = varMeta.u32(0);
-        if (!varMeta.has(0, 24) ||
-            (magic != kMetaMagic && (format == FileFormat::Mpp9 || magic != 0)))
-            damaged();
-        const std::size_t entrySize = format == FileFormat::Mpp9 ? 8 : 12;
-        // Leftover entries after the announced count belong to deleted rows.
-        const std::size_t count =
-            std::min<std::size_t>(varMeta.u32(8), (varMeta.size() - 24) / entrySize);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t pos = 24 + i * entrySize;
-            std::uint32_t uid, offset, key;
-            if (format == FileFormat::Mpp9) {
-                uid = varMeta.u32(pos) & 0xFFFFFF;
-                key = varMeta.u8(pos + 3);
-                offset = varMeta.u32(pos + 4);
-            } else {
-                uid = varMeta.u32(pos);
-                offset = varMeta.u32(pos + 4);
-                key = varMeta.u16(pos + 8);
-            }
-            m_withData.push_back(uid);
-            if (key == nameKey)
-                m_entries.push_back({uid, offset});
-        }
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.uid < b.uid; });
-        std::sort(m_withData.begin(), m_withData.end());
-    }
-
-    // Any variable data at all, named or not: rows without any are often
-    // leftovers that Project does not show.
-    bool hasData(std::uint32_t uid) const
-    {
-        return std::binary_search(m_withData.begin(), m_withData.end(), uid);
-    }
-
-    std::string name(std::uint32_t uid) const
-    {
-        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), uid,
-                                   [](const Entry& e, std::uint32_t u) { return e.uid < u; });
-        if (it == m_entries.end() || it->uid != uid)
-            return {};
-        const std::uint32_t length = m_data.u32(it->offset);
-        if (!m_data.has(it->offset, 4))
-            return {};
-        return utf16ToUtf8(m_data.sub(std::size_t(it->offset) + 4, length));
-    }
-
-private:
-    struct Entry
-    {
-        std::uint32_t uid;
-        std::uint32_t offset;
-    };
-    Bytes m_data;
-    std::vector<Entry> m_entries;
-    std::vector<std::uint32_t> m_withData;
-};
-
 struct Row
 {
     std::uint32_t uniqueId = 0;
@@ -280,6 +219,12 @@ struct TaskBlocks
     }
     std::int32_t i32(Loc loc) const { return loc.block < 0 ? -1 : at(loc).i32(loc.offset); }
     std::uint16_t u16(Loc loc) const { return loc.block < 0 ? 0 : at(loc).u16(loc.offset); }
+    std::optional<double> f64(Loc loc) const
+    {
+        if (loc.block < 0 || !at(loc).has(loc.offset, 8))
+            return std::nullopt;
+        return at(loc).f64(loc.offset);
+    }
 };
 
 // What the version and the application that saved the file decide about the rows.
@@ -288,6 +233,7 @@ struct Version
     Version(FileFormat f, const CompObj& compObj)
         : format(f), mpp9(f == FileFormat::Mpp9), blankSize(mpp9 ? 8 : 16),
           manualMask(compObj.applicationVersion >= 15 ? 0x80 : 0x08),
+          activeMask(compObj.applicationVersion >= 15 ? 0x40 : 0x04),
           laterFlags(f == FileFormat::Mpp14 && compObj.applicationVersion >= 15)
     {}
 
@@ -295,6 +241,7 @@ struct Version
     bool mpp9;               // one block, no order key
     std::size_t blankSize;   // the row of an empty line
     std::uint8_t manualMask; // the task-mode bit in the second block's meta entry
+    std::uint8_t activeMask; // the Active bit, beside it
     // The yes/no fields are bits of the meta rows; Project 2013 and later
     // moved them in MPP14.
     bool laterFlags;
@@ -312,10 +259,18 @@ public:
     TaskRows(const TaskTable& table, const FieldMap& map, const Version& version,
              const ProjectProperties& properties)
         : m_table(table), m_map(map), m_version(version), m_properties(properties),
-          m_names(table.varMeta(), table.var2Data(), version.format, map.nameKey)
+          m_names(table.varMeta(), table.var2Data(), version.format, map.nameKey, true)
     {
         if (map.wbsKey != 0)
             m_wbsCodes.emplace(table.varMeta(), table.var2Data(), version.format, map.wbsKey);
+        if (version.format == FileFormat::Mpp14)
+            m_subprojects.emplace(table.varMeta(), table.var2Data(), version.format,
+                                  map.subprojectKey);
+        for (const Loc* loc :
+             {&map.baselineStart, &map.baselineFinish, &map.actualStart, &map.actualFinish})
+            if (loc->block == kVarBlock)
+                m_varDates.emplace_back(table.varMeta(), table.var2Data(), version.format,
+                                        loc->offset);
     }
 
     // Files saved after tasks were deleted, moved or switched between manual
@@ -428,6 +383,8 @@ private:
         const std::uint8_t meta2Flags = m_version.mpp9 ? 0 : m_table.flags2(i);
         const bool manual = format == FileFormat::Mpp14 && (meta2Flags & m_version.manualMask) != 0;
         readDates(blocks, manual, t);
+        t.manuallyScheduled = manual;
+        t.active = format != FileFormat::Mpp14 || (meta2Flags & m_version.activeMask) != 0;
         t.uniqueId = uniqueId;
         if (m_map.outlineLevel.block >= 0)
             t.outlineLevel = blocks.u16(m_map.outlineLevel);
@@ -435,11 +392,17 @@ private:
             t.percentComplete = std::min<int>(blocks.u16(m_map.percentComplete), 100);
         const Bytes meta = m_table.meta(i);
         t.milestone = m_version.laterFlags ? (meta.u8(10) & 0x02) != 0 : (meta.u8(8) & 0x20) != 0;
-        // The stored summary flag also marks inserted subprojects, which have
-        // no rows beneath them; where it moved to is not known.
-        t.summary = !m_version.laterFlags && (meta.u8(9) & 0x04) != 0;
+        // A task with subtasks is a summary by the outline. An inserted
+        // subproject is one as well, without rows beneath it: MPP9 and MPP12
+        // mark it with the stored summary flag, which MPP14 files may carry on
+        // every task; there the subproject's own variable data tells it.
+        if (m_subprojects)
+            t.summary = !m_subprojects->value(uniqueId).empty();
+        else
+            t.summary = (meta.u8(9) & 0x04) != 0;
         if (m_wbsCodes)
             t.wbs = m_wbsCodes->name(uniqueId);
+        readExtras(blocks, uniqueId, t);
         // A full-size row without name and dates is an empty line as well.
         if (uniqueId != 0 && t.name.empty() &&
             (!t.start || !t.finish ||
@@ -475,12 +438,38 @@ private:
         t.duration = duration(tenths, durationFormat, m_properties, true);
     }
 
+    // A date of the fixed rows or of the variable data.
+    std::optional<DateTime> dateAt(const TaskBlocks& blocks, Loc loc, std::uint32_t uid) const
+    {
+        if (loc.block != kVarBlock)
+            return blocks.date(loc);
+        for (const NameIndex& index : m_varDates)
+            if (index.key() == loc.offset)
+                return timestamp(index.value(uid), 0);
+        return std::nullopt;
+    }
+
+    // Baseline and actual dates, work and cost.
+    void readExtras(const TaskBlocks& blocks, std::uint32_t uid, Task& t) const
+    {
+        t.baselineStart = dateAt(blocks, m_map.baselineStart, uid);
+        t.baselineFinish = dateAt(blocks, m_map.baselineFinish, uid);
+        t.actualStart = dateAt(blocks, m_map.actualStart, uid);
+        t.actualFinish = dateAt(blocks, m_map.actualFinish, uid);
+        if (auto w = blocks.f64(m_map.work))
+            t.work = workAmount(*w, m_properties);
+        if (auto c = blocks.f64(m_map.cost))
+            t.cost = *c / 100;
+    }
+
     const TaskTable& m_table;
     const FieldMap& m_map;
     const Version m_version;
     const ProjectProperties& m_properties;
     NameIndex m_names;
     std::optional<NameIndex> m_wbsCodes;
+    std::optional<NameIndex> m_subprojects; // MPP14
+    std::vector<NameIndex> m_varDates;      // one per date the map puts in the variable data
 };
 
 struct Order
@@ -529,9 +518,26 @@ Order displayOrder(const std::vector<Row>& found, bool mpp9)
     return order;
 }
 
+// Notes are RTF in 8-bit text, up to a NUL.
+void readNotes(const NameIndex& notes, std::vector<Task>& tasks)
+{
+    for (Task& t : tasks) {
+        if (t.blank)
+            continue;
+        const Bytes value = notes.value(static_cast<std::uint32_t>(t.uniqueId));
+        if (value.empty())
+            continue;
+        std::string rtf;
+        for (std::size_t i = 0; i < value.size() && value.u8(i) != 0; ++i)
+            rtf += static_cast<char>(value.u8(i));
+        t.notes = rtfToText(rtf);
+    }
+}
+
 } // namespace
 
-Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj)
+Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompObj& compObj,
+                      const ReadOptions& options)
 {
     const std::string_view storage = streamNames(format).storage;
     const std::uint8_t mask = unlock(source, format);
@@ -555,6 +561,23 @@ Schedule readMpp9Plus(const StreamSource& source, FileFormat format, const CompO
             continue; // the project summary task
         r.task.id = static_cast<int>(n + order.firstId);
         schedule.tasks.push_back(std::move(r.task));
+    }
+    if (options.linksAssignmentsNotes) {
+        const TaskIndex index(schedule.tasks);
+        readLinks(source, storage, format == FileFormat::Mpp9 ? mask : 0,
+                  format == FileFormat::Mpp14 && compObj.applicationVersion >= 15,
+                  schedule.properties, index);
+        try {
+            readAssignments(source, {storage, format, compObj.applicationVersion, mask}, props,
+                            index);
+        } catch (const FormatError&) {
+            // A damaged resource or assignment table costs its column, not the file.
+            for (Task& t : schedule.tasks)
+                t.assignments.clear();
+        }
+        if (map.notesKey != 0)
+            readNotes(NameIndex(table.varMeta(), table.var2Data(), format, map.notesKey),
+                      schedule.tasks);
     }
     return schedule;
 }
