@@ -82,7 +82,7 @@ bool Form1::Form_Load()
 
     bool excelAvailable = true;
     guard.step(130,
-               [&] { excelAvailable = convert::CheckExcelInstance(*m_spreadsheets, m_dialogs); });
+               [&] { excelAvailable = convert::CheckExcelInstance(m_importSetup.tools, m_dialogs); });
     if (!excelAvailable)
         return false;
 
@@ -92,7 +92,7 @@ bool Form1::Form_Load()
         else
             Pause(1);
     });
-    guard.step(134, [&] { convert::CheckProjectInstalled(*m_projects, m_dialogs); });
+    guard.step(134, [&] { convert::CheckProjectInstalled(m_importSetup.tools, m_dialogs); });
 
     guard.step(
         136, [&] { setOption(m_option4, optionNumber(m_settings.read(Settings::kOption4)) == 1); });
