@@ -136,8 +136,7 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     request.files = env.outputFiles;
     // The reader's answer for each file also goes into the report.
     request.read = [&](const std::string& path) {
-        schedule::ReadResult r =
-            env.read ? env.read(path) : schedule::readScheduleFile(path);
+        schedule::ReadResult r = env.read ? env.read(path) : schedule::readScheduleFile(path);
         report.noteRead(QString::fromStdString(path), r);
         return r;
     };

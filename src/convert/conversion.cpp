@@ -69,13 +69,13 @@ constexpr int kMaxTasks = 32767;
 // asks for, share the fourth's step.
 struct ModeSteps
 {
-    int start;       // the workbook is started
-    int headers[4];  // the header cells
-    int taskCount;   // the tasks are counted
-    int cells[4];    // a task's cells
-    int fit;         // the columns are fitted
-    int select;      // the selection at the end
-    int save;        // the hand-over: the workbook is written
+    int start;      // the workbook is started
+    int headers[4]; // the header cells
+    int taskCount;  // the tasks are counted
+    int cells[4];   // a task's cells
+    int fit;        // the columns are fitted
+    int select;     // the selection at the end
+    int save;       // the hand-over: the workbook is written
 };
 
 constexpr ModeSteps kOneSheet{116, {124, 126, 128, 130}, 154, {160, 162, 164, 166}, 208, 210, 212};
@@ -271,14 +271,12 @@ ConversionOutcome Conversion::run()
 void Conversion::startWorkbook()
 {
     // 116-120 or 214-224: a failure here shows when the workbook is saved.
-    const QString folder = m_request.outputFile.isEmpty()
-                               ? m_request.outputFolder
-                               : QFileInfo(m_request.outputFile).path();
+    const QString folder = m_request.outputFile.isEmpty() ? m_request.outputFolder
+                                                          : QFileInfo(m_request.outputFile).path();
     try {
         if (m_request.outputFile.isEmpty() && !QDir().mkpath(folder)) {
             throw workbook::Error(workbook::kPathNotFound,
-                                  "Path not found: cannot create the folder " +
-                                      local(folder));
+                                  "Path not found: cannot create the folder " + local(folder));
         }
         workbook::OutputFiles& files =
             m_request.files ? *m_request.files : workbook::systemOutputFiles();

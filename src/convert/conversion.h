@@ -91,10 +91,10 @@ class ConversionObserver
 {
 public:
     virtual ~ConversionObserver() = default;
-    virtual void setBusy() {}                    // a file is being worked on
-    virtual void showProgress(double) {}         // 0 to 100: the share of files started
-    virtual void showStatus(const QString&) {}   // "Processing: name"
-    virtual void yield() {}                      // twice for each file
+    virtual void setBusy() {}                  // a file is being worked on
+    virtual void showProgress(double) {}       // 0 to 100: the share of files started
+    virtual void showStatus(const QString&) {} // "Processing: name"
+    virtual void yield() {}                    // twice for each file
     virtual void fileNotImported(const NotImported&) {}
     virtual void workbookSaved(const QString&) {}
 };

@@ -66,7 +66,8 @@ bool inflatePart(std::FILE* f, long dataOffset, std::uint32_t method, std::uint3
     std::uint32_t left = packedSize;
     if (method == 0) {
         while (left > 0) {
-            const std::size_t n = std::fread(in.data(), 1, std::min<std::size_t>(left, in.size()), f);
+            const std::size_t n =
+                std::fread(in.data(), 1, std::min<std::size_t>(left, in.size()), f);
             if (n == 0)
                 return false;
             keepTail(in.data(), n);

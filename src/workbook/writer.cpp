@@ -94,19 +94,29 @@ std::size_t fittingLength(const std::string& text)
     }
     if (text.find('_') == std::string::npos)
         return end;
-    // Escapes lengthen the stored text: shorten until it fits.
-    while (end > 0) {
-        const std::size_t stored = characterCount(fileText(std::string_view(text).substr(0, end)));
-        if (stored <= kMaxCellText)
+    // Escapes lengthen the stored text: the longest prefix whose stored form
+    // fits, found by halving (a prefix never stores longer than a longer one).
+    const auto fits = [&](std::size_t length) {
+        return characterCount(fileText(std::string_view(text).substr(0, length))) <= kMaxCellText;
+    };
+    if (fits(end))
+        return end;
+    std::size_t low = 0;    // fits
+    std::size_t high = end; // does not fit
+    while (high - low > 1) {
+        std::size_t middle = low + (high - low) / 2;
+        while (middle > low && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80)
+            --middle; // a character's start
+        if (middle == low) {
+            // No character starts between low and high other than low.
             break;
-        std::size_t excess = stored - kMaxCellText;
-        while (excess > 0 && end > 0) {
-            do
-                --end;
-            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
-            --excess;
         }
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle;
     }
+    end = low;
     return end;
 }
 
@@ -315,8 +325,8 @@ std::string WorkbookWriter::finish()
             if (sheet.fitted[i] == 0)
                 continue;
             const auto col = static_cast<lxw_col_t>(i);
-            worksheet_set_column(sheet.sheet, col, col,
-                                 fittedColumnWidth(sheet.fitted[i] - 1), nullptr);
+            worksheet_set_column(sheet.sheet, col, col, fittedColumnWidth(sheet.fitted[i] - 1),
+                                 nullptr);
         }
     }
     lxw_workbook* book = s.book;
@@ -324,8 +334,9 @@ std::string WorkbookWriter::finish()
     errno = 0;
     const lxw_error closed = workbook_close(book);
     const int systemError = errno;
-    return closed == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(closed)) + "|" +
-                                                        std::to_string(systemError);
+    return closed == LXW_NO_ERROR
+               ? std::string()
+               : std::string(lxw_strerror(closed)) + "|" + std::to_string(systemError);
 }
 
 namespace {

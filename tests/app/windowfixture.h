@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/form1.h"
 #include "app/commands/startimport.h"
+#include "app/ui/form1.h"
 #include "shell/eventloop.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"

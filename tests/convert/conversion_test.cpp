@@ -3,10 +3,13 @@
 #include "../workbook/readback.h"
 #include "support/fakes.h"
 #include "support/qstringprinter.h"
+#include "workbook/celltext.h"
 #include "workbook/writer.h"
 
 #include <QDir>
 #include <QMap>
+
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -85,8 +88,13 @@ protected:
         std::vector<int> steps;
         for (const DialogCall& c : dialogs.calls) {
             const qsizetype at = c.text.indexOf(QStringLiteral(" at line "));
-            if (c.title == QStringLiteral("Application Error") && at >= 0)
-                steps.push_back(c.text.mid(at + 9).section(QLatin1Char(' '), 0, 0).toInt());
+            if (c.title == QStringLiteral("Application Error") && at >= 0) {
+                QString digits = c.text.mid(at + 9);
+                qsizetype end = 0;
+                while (end < digits.size() && digits[end].isDigit())
+                    ++end;
+                steps.push_back(digits.left(end).toInt());
+            }
         }
         return steps;
     }
@@ -113,20 +121,32 @@ TEST_F(Conversion, EachFileIsAnnouncedAndWhatCannotBeReadIsListed)
     queue << QStringLiteral("b.mpp"); // not a schedule file
     // One-sheet mode shows the busy pointer again after each file.
     const std::vector<std::string> oneSheet = {
-        "yield", "busy",  "progress=50", "status=Processing: a.mpp", "yield", "busy",
-        "yield", "busy",  "progress=100", "status=Processing: b.mpp", "yield",
-        "not imported=b.mpp: not a schedule file", "busy", "saved=Book1.xlsx"};
-    const std::vector<std::string> multiSheet = {
-        "yield", "busy",  "progress=50", "status=Processing: a.mpp", "yield",
-        "yield", "busy",  "progress=100", "status=Processing: b.mpp", "yield",
-        "not imported=b.mpp: not a schedule file", "saved=Book2.xlsx"};
+        "yield",        "busy",
+        "progress=50",  "status=Processing: a.mpp",
+        "yield",        "busy",
+        "yield",        "busy",
+        "progress=100", "status=Processing: b.mpp",
+        "yield",        "not imported=b.mpp: not a schedule file",
+        "busy",         "saved=Book1.xlsx"};
+    const std::vector<std::string> multiSheet = {"yield",
+                                                 "busy",
+                                                 "progress=50",
+                                                 "status=Processing: a.mpp",
+                                                 "yield",
+                                                 "yield",
+                                                 "busy",
+                                                 "progress=100",
+                                                 "status=Processing: b.mpp",
+                                                 "yield",
+                                                 "not imported=b.mpp: not a schedule file",
+                                                 "saved=Book2.xlsx"};
     for (const auto mode : {convert::CombineMode::OneSheet, convert::CombineMode::MultiSheet}) {
         observer.log.clear();
         request.mode = mode;
         const convert::ConversionOutcome outcome = run();
-        EXPECT_THAT(observer.log, ElementsAreArray(mode == convert::CombineMode::OneSheet
-                                                       ? oneSheet
-                                                       : multiSheet));
+        EXPECT_THAT(
+            observer.log,
+            ElementsAreArray(mode == convert::CombineMode::OneSheet ? oneSheet : multiSheet));
         EXPECT_THAT(outcome.notImported,
                     ElementsAre(convert::NotImported{"b.mpp", "not a schedule file"}));
         EXPECT_TRUE(reportedSteps().empty());
@@ -143,10 +163,11 @@ TEST_F(Conversion, OneSheetModeWritesAllFilesBelowOneHeader)
     const std::string read = dump(outcome.savedAs);
     if (read.empty())
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    for (const char* line : {"sheets Sheet1|Sheet2|Sheet3\n", "active Sheet1\n",
-                             "selection A1\n", "A1 text 'Task Name'\n", "A2 text 'A1'\n",
-                             "A3 text 'A2'\n", "A4 text 'B1'\n", "B4 text '1 day'\n",
-                             "C4 date m/d/yy h:mm 2024-01-02 08:00:00\n", "width A", "width D"})
+    for (const char* line :
+         {// A1, selected, is what a sheet shows when the file names no selection.
+          "sheets Sheet1|Sheet2|Sheet3\n", "active Sheet1\n", "A1 text 'Task Name'\n",
+          "A2 text 'A1'\n", "A3 text 'A2'\n", "A4 text 'B1'\n", "B4 text '1 day'\n",
+          "C4 date m/d/yy h:mm 2024-01-02 08:00:00\n", "width A", "width D"})
         EXPECT_NE(read.find(line), std::string::npos) << line << "\n" << read;
     EXPECT_EQ(read.find("A5 "), std::string::npos) << read;
     EXPECT_EQ(output.listing(), "Book1.xlsx ");
@@ -162,8 +183,7 @@ TEST_F(Conversion, MultiSheetModeGivesEachReadFileAFittedSheet)
     const std::string read = dump(run().savedAs);
     if (read.empty())
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    EXPECT_NE(read.find("sheets Sheet4|Sheet5|Sheet6\nactive Sheet4\n"), std::string::npos)
-        << read;
+    EXPECT_NE(read.find("sheets Sheet4|Sheet5|Sheet6\nactive Sheet4\n"), std::string::npos) << read;
     // Every sheet's columns are fitted, a sheet with the header row only too.
     std::size_t fitted = 0;
     for (std::size_t at = read.find("width D"); at != std::string::npos;
@@ -242,6 +262,8 @@ TEST_F(Conversion, AWorkbookThatCannotBeWrittenIsReportedOnceWhereItIsSaved)
 // all after it are listed, and the full sheet is reported once.
 TEST_F(Conversion, AFullSheetIsReportedOnceAndTheRemainingFilesAreListed)
 {
+    // One column keeps the million rows quick to write.
+    request.columns = {schedule::Field::Name};
     std::vector<schedule::Task> tasks(32767, task("t"));
     const QString full = QStringLiteral("full.mpp");
     add(full, tasks);

@@ -1,8 +1,8 @@
 // A new user's first run: load the shipped samples and convert them. It must
 // end with "Done." alone and one workbook, in either combine mode.
 #include "app/commands/loadsamples.h"
-#include "app/ui/listview1.h"
 #include "app/commands/startimport.h"
+#include "app/ui/listview1.h"
 #include "extras/samples.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"

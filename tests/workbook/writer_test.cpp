@@ -292,8 +292,9 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
         {std::string(kMaxCellText + 1, 'x'), std::string(kMaxCellText, 'x'), true},
         {repeated(emoji, 16384), repeated(emoji, 16383), true},
         {"x" + repeated(emoji, 16384), "x" + repeated(emoji, 16383), true},
-        // 32,767 characters, but each underscore needs an escape in the file.
-        {repeated("_x0041_", 4681), repeated("_x0041_", 4680), true},
+        // 32,767 characters, but each underscore needs an escape in the file:
+        // cut to what fits with its escapes (checked below as a prefix).
+        {repeated("_x0041_", 4681), "", true},
     };
 
     TempFolder folder;
@@ -306,7 +307,7 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
             const int row = static_cast<int>(expected.size()) + 1;
             EXPECT_EQ(wb.setCell(row, 1, c.text) == CellWritten::Cut, c.cut)
                 << c.text.substr(0, 40);
-            expected.push_back(c.readBack);
+            expected.push_back(c.readBack.empty() ? c.text : c.readBack);
         }
         wb.save(path, false);
     }
@@ -318,7 +319,15 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(records[i].size(), 1u) << "row " << i + 1;
-        EXPECT_EQ(records[i][0], expected[i]) << "row " << i + 1;
+        const std::string& read = records[i][0];
+        if (cases[i].readBack.empty()) {
+            // Each "_x0041_" takes 13 characters in the file: 2,520 of them fit,
+            // and the start of the next one, which needs no escape.
+            EXPECT_EQ(read.size(), 2520u * 7 + 6) << "row " << i + 1;
+            EXPECT_EQ(expected[i].compare(0, read.size(), read), 0) << "row " << i + 1;
+        } else {
+            EXPECT_TRUE(read == expected[i]) << "row " << i + 1 << ": " << read.substr(0, 60);
+        }
     }
 }
 

@@ -137,11 +137,12 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
         // Where the workbook went: nothing else on screen says so when the
         // desktop's program for it does not start.
         const QFileInfo saved(outcome.savedAs);
-        view.setProgressText(outcome.savedAs.isEmpty()
-                                 ? QStringLiteral("Progress Bar")
-                                 : QStringLiteral("Saved: %1 in %2")
-                                       .arg(saved.fileName(), homeAbbreviated(QDir::toNativeSeparators(
-                                                                  saved.absolutePath()))));
+        view.setProgressText(
+            outcome.savedAs.isEmpty()
+                ? QStringLiteral("Progress Bar")
+                : QStringLiteral("Saved: %1 in %2")
+                      .arg(saved.fileName(),
+                           homeAbbreviated(QDir::toNativeSeparators(saved.absolutePath()))));
     });
 
     QString text = QStringLiteral("Done.");

@@ -18,7 +18,6 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-
 namespace taskgrid::commands {
 struct CommandContext;
 } // namespace taskgrid::commands

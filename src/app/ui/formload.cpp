@@ -81,8 +81,8 @@ bool Form1::Form_Load()
     guard.step(128, [&] { m_list->setColumnWidth(0, qRound(6500 / 15.0)); });
 
     bool excelAvailable = true;
-    guard.step(130,
-               [&] { excelAvailable = convert::CheckExcelInstance(m_importSetup.tools, m_dialogs); });
+    guard.step(
+        130, [&] { excelAvailable = convert::CheckExcelInstance(m_importSetup.tools, m_dialogs); });
     if (!excelAvailable)
         return false;
 
