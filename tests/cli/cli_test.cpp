@@ -253,15 +253,15 @@ TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
     EXPECT_EQ(r.status, cli::SomeNotImported);
     const QString book1 = QDir::toNativeSeparators(documents() + QStringLiteral("/Book1.xlsx"));
     EXPECT_EQ(r.out, book1.toStdString() + "\n");
-    EXPECT_NE(r.err.find("Done.\nThese files could not be imported:\n" + file("broken.mpp") + "\n" +
-                         file("missing.mpp") + "\n"),
-              std::string::npos)
+    // Each file not imported is listed once, on a line of its own with its reason.
+    EXPECT_EQ(r.err.rfind("Done.\ntaskgrid-convert: not imported: " + file("broken.mpp") +
+                              ": not a schedule file\ntaskgrid-convert: not imported: " +
+                              file("missing.mpp") + ": ",
+                          0),
+              0u)
         << r.err;
-    EXPECT_NE(r.err.find("not imported: " + file("broken.mpp") + ": not a schedule file\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("not imported: " + file("missing.mpp") + ": "), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err.find("These files could not be imported"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(file("broken.mpp")), r.err.rfind(file("broken.mpp"))) << r.err;
     EXPECT_EQ(r.err.find("\033["), std::string::npos) << "no progress bar without a terminal";
 
     if (const auto python = test::openpyxlPython()) {
