@@ -95,7 +95,6 @@ struct Outcome
 {
     QStringList notImported;
     QHash<QString, QString> reasons; // the run's, where the reader gave none
-    QHash<QString, int> cutCells;    // texts cut to fit their cells, per file
 };
 
 // --tsv and --csv: the rows of each file as text, read here without the run.
@@ -154,8 +153,8 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
         say(env.err, QStringLiteral("not imported: ") + file.line());
     }
     for (const convert::CutCells& file : run.cutCells) {
-        outcome.cutCells.insert(file.path, file.cells);
         say(env.err, QStringLiteral("cut: ") + file.line());
+        report.noteCut(file.path, file.notice());
     }
     const int status = run.notImported.isEmpty() ? AllImported : SomeNotImported;
     if (run.savedAs.isEmpty()) {

@@ -56,6 +56,11 @@ void Report::noteRead(const QString& path, const schedule::ReadResult& result)
     m_read.insert(path, e);
 }
 
+void Report::noteCut(const QString& path, const QString& notice)
+{
+    m_cut.insert(path, notice.toStdString());
+}
+
 std::string Report::text(const QStringList& files, const QStringList& notImported,
                          const std::function<QString(const QString&)>& reasonOf) const
 {
@@ -65,7 +70,7 @@ std::string Report::text(const QStringList& files, const QStringList& notImporte
         const bool imported = !failed.contains(path);
         Entry e = m_read.value(path);
         if (imported)
-            e.reason.clear();
+            e.reason = m_cut.value(path);
         else if (e.reason.empty())
             e.reason = reasonOf(path).toStdString();
         schedule::appendEscaped(out, path.toStdString());

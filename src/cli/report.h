@@ -21,6 +21,8 @@ class Report
 public:
     // Keeps what the reader said of the file queued as `path`.
     void noteRead(const QString& path, const schedule::ReadResult& result);
+    // Says, in the reason of an imported file, what became of its over-long texts.
+    void noteCut(const QString& path, const QString& notice);
 
     // The lines in queue order, TAB separated: path, "imported" or "not
     // imported", reason, detected format, the program that saved the file
@@ -39,6 +41,7 @@ private:
     };
 
     QHash<QString, Entry> m_read;
+    QHash<QString, std::string> m_cut;
 };
 
 // Writes `text` to `path` under a temporary name first, so the file appears

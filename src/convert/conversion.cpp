@@ -50,11 +50,15 @@ QString NotImported::line() const
     return escapedPath(path) + QStringLiteral(": ") + reason;
 }
 
+QString CutCells::notice() const
+{
+    return (cells == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(cells)) +
+           QStringLiteral(" cut to the first 32,767 characters a cell holds");
+}
+
 QString CutCells::line() const
 {
-    return escapedPath(path) + QStringLiteral(": ") +
-           (cells == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(cells)) +
-           QStringLiteral(" cut to the first 32,767 characters a cell holds");
+    return escapedPath(path) + QStringLiteral(": ") + notice();
 }
 
 namespace {
@@ -278,9 +282,20 @@ void Conversion::startWorkbook()
             throw workbook::Error(workbook::kPathNotFound,
                                   "Path not found: cannot create the folder " + local(folder));
         }
-        workbook::OutputFiles& files =
+        workbook::OutputFiles& output =
             m_request.files ? *m_request.files : workbook::systemOutputFiles();
-        m_writer = std::make_unique<workbook::WorkbookWriter>(local(folder), files);
+        // One sheet streams; so do the sheets of a run of up to a few hundred files.
+        int fileCount = 0;
+        try {
+            fileCount = m_queue.count();
+        } catch (const app::Failure&) {
+            fileCount = 0; // the run reports it where it reads the count
+        }
+        const workbook::RowStorage rows =
+            m_request.mode == CombineMode::OneSheet || fileCount <= workbook::kMostStreamedSheets
+                ? workbook::RowStorage::Streamed
+                : workbook::RowStorage::Held;
+        m_writer = std::make_unique<workbook::WorkbookWriter>(local(folder), output, rows);
     } catch (const workbook::Error& e) {
         m_startFailure = QString::fromUtf8(e.what());
         m_startFailureNumber = e.number();

@@ -47,7 +47,9 @@ struct CutCells
     QString path;
     int cells = 0;
 
-    // "path: N cells cut ...", the path escaped.
+    // "N cells cut to the first 32,767 characters a cell holds".
+    QString notice() const;
+    // "path: " and the notice, the path escaped.
     QString line() const;
 
     friend bool operator==(const CutCells&, const CutCells&) = default;

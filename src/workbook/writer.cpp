@@ -173,11 +173,11 @@ struct WorkbookWriter::State
     }
 };
 
-WorkbookWriter::WorkbookWriter(const std::string& folder)
-    : WorkbookWriter(folder, systemOutputFiles())
+WorkbookWriter::WorkbookWriter(const std::string& folder, RowStorage rows)
+    : WorkbookWriter(folder, systemOutputFiles(), rows)
 {}
 
-WorkbookWriter::WorkbookWriter(const std::string& folder, OutputFiles& files)
+WorkbookWriter::WorkbookWriter(const std::string& folder, OutputFiles& files, RowStorage rows)
     : m_state(std::make_unique<State>(files, folder.empty() ? std::string(".") : folder))
 {
     State& s = *m_state;
@@ -187,7 +187,7 @@ WorkbookWriter::WorkbookWriter(const std::string& folder, OutputFiles& files)
     if (const int err = files.createTemporary(s.folder, s.temporary))
         throwFileError(err, "cannot create a file in", s.folder);
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = rows == RowStorage::Streamed ? LXW_TRUE : LXW_FALSE;
     options.tmpdir = s.folder.data();
     PlainNumbers plain(s.cLocale);
     s.book = workbook_new_opt(s.temporary.c_str(), &options);

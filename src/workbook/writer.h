@@ -23,14 +23,24 @@ inline constexpr int kMaxColumns = 16384;
 // What became of a cell value.
 enum class CellWritten { Whole, Cut };
 
+// How rows reach the file. Streaming writes each row as the next begins, but
+// libxlsxwriter then keeps, per sheet until the end, 128 KiB and an open
+// temporary file; for many sheets the rows are better held until the save.
+enum class RowStorage { Streamed, Held };
+
+// Sheets up to which streaming is chosen: well within the open files a
+// process may have (512 streams by default on Windows).
+inline constexpr int kMostStreamedSheets = 256;
+
 class WorkbookWriter
 {
 public:
     // Starts a workbook under a temporary name in `folder`, which also holds
     // the writer's own temporary files, so a full system temporary folder
     // cannot cut the workbook short. Nothing is left behind unless it is saved.
-    explicit WorkbookWriter(const std::string& folder);
-    WorkbookWriter(const std::string& folder, OutputFiles& files);
+    explicit WorkbookWriter(const std::string& folder, RowStorage rows = RowStorage::Streamed);
+    WorkbookWriter(const std::string& folder, OutputFiles& files,
+                   RowStorage rows = RowStorage::Streamed);
     ~WorkbookWriter();
     WorkbookWriter(const WorkbookWriter&) = delete;
     WorkbookWriter& operator=(const WorkbookWriter&) = delete;

@@ -202,6 +202,18 @@ TEST_F(XlsxReadBack, MultiSheetWorkbookReadsBackAsWritten)
     expectWidths(takeWidths(first), {{"A", 11}, {"B", 8}, {"C", 14}, {"D", 15}});
     expectWidths(takeWidths(last), {{"A", 30}, {"B", 8}, {"C", 15}, {"D", 16}});
     EXPECT_EQ(first + last, expected);
+
+    // Rows held until the save, as for many sheets, read back the same.
+    const std::string held = m_folder.file("held.xlsx");
+    {
+        WorkbookWriter wb(m_folder.path(), RowStorage::Held);
+        multiSheetRun(wb);
+        wb.save(held, false);
+    }
+    std::string heldRead = dump(held);
+    const std::string inlineLine = "shared-strings False\n";
+    ASSERT_EQ(heldRead.rfind("shared-strings True\n", 0), 0u) << heldRead;
+    EXPECT_EQ(inlineLine + heldRead.substr(inlineLine.size() - 1), read);
 }
 
 // The window runs in the user's locale: a German one must not write date
