@@ -312,7 +312,8 @@ void Conversion::beginFile(int n)
         // Read again: files added during the run change the share.
         const int count = m_queue.count();
         if (count == 0)
-            throw app::Failure(11, QStringLiteral("Division by zero"));
+            throw app::Failure(app::ErrorNumber::DivisionByZero,
+                               QStringLiteral("Division by zero"));
         m_observer.showProgress(static_cast<double>(n) / count * 100.0);
     });
     // Never open the previous file again when this entry cannot be read.

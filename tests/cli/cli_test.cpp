@@ -15,6 +15,7 @@
 #include <sstream>
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace taskgrid;
@@ -472,6 +473,45 @@ TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
         1);
     EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("broken.mpp"))), 1);
     EXPECT_EQ(status("--no-such-option"), 2);
+}
+
+// A folder that fills up while the workbook is written: the save fails as a
+// full disk, names the workbook, and leaves nothing behind. A small tmpfs in a
+// mount namespace of its own stands for the full disk (root only).
+TEST(ConverterProgram, AFolderThatFillsUpFailsTheSaveAndLeavesNothing)
+{
+    if (::geteuid() != 0 || !test::runCommand("unshare -m true 2>/dev/null"))
+        GTEST_SKIP() << "needs root and unshare for a tmpfs of its own";
+    TempFolder temp;
+    {
+        std::ofstream plan(temp.file("big.xml"));
+        plan << "<?xml version=\"1.0\"?>\n<Project "
+                "xmlns=\"http://schemas.microsoft.com/project\"><Tasks>\n";
+        for (int t = 1; t <= 6000; ++t)
+            plan << "<Task><UID>" << t << "</UID><ID>" << t << "</ID><Name>A task named at some "
+                 << "length so that the rows fill the folder, number " << t
+                 << "</Name><Start>2024-01-02T08:00:00</Start>"
+                    "<Finish>2024-01-02T17:00:00</Finish></Task>\n";
+        plan << "</Tasks></Project>\n";
+    }
+    const std::string full = temp.file("full");
+    std::filesystem::create_directory(full);
+    const std::string script =
+        "mount -t tmpfs -o size=256k tmpfs " + test::quoteArg(full) + " || exit 99; " +
+        "HOME=" + test::quoteArg(temp.path()) + " " + test::quoteArg(TASKGRID_CONVERT_BINARY) +
+        " -o " + test::quoteArg(full + "/out.xlsx") + " " + test::quoteArg(temp.file("big.xml")) +
+        " 2>" + test::quoteArg(temp.file("err.txt")) + "; echo status=$?; ls -A " +
+        test::quoteArg(full);
+    const auto out = test::runCommand("unshare -m sh -c " + test::quoteArg(script));
+    ASSERT_TRUE(out);
+    if (out->find("status=") == std::string::npos)
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    EXPECT_EQ(*out, "status=1\n"); // nothing listed in the folder
+    const std::string err = contents(temp.file("err.txt"));
+    EXPECT_NE(err.find("Disk full"), std::string::npos) << err;
+    EXPECT_NE(err.find(full + "/out.xlsx"), std::string::npos) << err;
+    EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
+    EXPECT_NE(err.find("no workbook was written"), std::string::npos) << err;
 }
 
 // A German user's environment: Qt takes the locale from it, and nothing the

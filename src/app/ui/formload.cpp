@@ -43,7 +43,7 @@ double optionNumber(const QString& text)
     if (!ok)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok)
-        throw Failure(13, QStringLiteral("Type mismatch"));
+        throw Failure(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
     return value;
 }
 
@@ -112,7 +112,8 @@ void Form1::homePageDraw()
     if (draw != 7)
         return;
     if (!m_desktop.openUrl(QUrl(kHomePage)))
-        throw Failure(53, QStringLiteral("The home page could not be opened"));
+        throw Failure(ErrorNumber::FileNotFound,
+                      QStringLiteral("The home page could not be opened"));
 }
 
 void Form1::ApplySkin()
@@ -140,13 +141,15 @@ void Form1::ApplySkin()
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(75, QStringLiteral("Path/File access error"));
+        throw Failure(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
     if (file.size() > kMaxSkinBytes)
-        throw Failure(5, QStringLiteral("The skin file could not be loaded"));
+        throw Failure(ErrorNumber::InvalidCall,
+                      QStringLiteral("The skin file could not be loaded"));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString sheet = decoder(file.readAll());
     if (decoder.hasError())
-        throw Failure(5, QStringLiteral("The skin file could not be loaded"));
+        throw Failure(ErrorNumber::InvalidCall,
+                      QStringLiteral("The skin file could not be loaded"));
     setStyleSheet(sheet);
 }
 
