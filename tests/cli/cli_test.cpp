@@ -507,9 +507,15 @@ TEST(ConverterProgram, AFolderThatFillsUpFailsTheSaveAndLeavesNothing)
     if (out->find("status=") == std::string::npos)
         GTEST_SKIP() << "no tmpfs could be mounted";
     EXPECT_EQ(*out, "status=1\n"); // nothing listed in the folder
-    const std::string err = contents(temp.file("err.txt"));
-    EXPECT_NE(err.find("Disk full"), std::string::npos) << err;
-    EXPECT_NE(err.find(full + "/out.xlsx"), std::string::npos) << err;
+    const std::string all = contents(temp.file("err.txt"));
+    // libxlsxwriter says its own word on stderr first; the converter's names
+    // the workbook, never the temporary file.
+    const std::size_t ours = all.find("taskgrid-convert: error: ");
+    ASSERT_NE(ours, std::string::npos) << all;
+    const std::string err = all.substr(ours);
+    EXPECT_EQ(
+        err.rfind("taskgrid-convert: error: Disk full: cannot write " + full + "/out.xlsx", 0), 0u)
+        << err;
     EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
     EXPECT_NE(err.find("no workbook was written"), std::string::npos) << err;
 }
