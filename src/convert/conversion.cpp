@@ -63,7 +63,6 @@ QString CutCells::line() const
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton2_Click ");
 // Tasks are counted with a 16-bit index.
 constexpr int kMaxTasks = 32767;
 
@@ -169,7 +168,8 @@ class Conversion
 public:
     Conversion(const ConversionRequest& request, ConversionQueue& queue,
                ConversionObserver& observer, app::Dialogs& dialogs)
-        : m_request(request), m_queue(queue), m_observer(observer), m_guard(dialogs, kLocation),
+        : m_request(request), m_queue(queue), m_observer(observer),
+          m_guard(dialogs, kStartImportLocation),
           m_steps(request.mode == CombineMode::OneSheet ? kOneSheet : kMultiSheet),
           m_fileSteps(request.mode == CombineMode::OneSheet ? kOneSheetFile : kMultiSheetFile)
     {}

@@ -61,6 +61,10 @@ inline const QString kSheetFull = QStringLiteral("the sheet is full");
 
 enum class CombineMode { OneSheet, MultiSheet };
 
+// Where the error reports of Start Import say they come from.
+inline const QString kStartImportLocation =
+    QStringLiteral("in Tessera2021/08/31.Form1.PushButton2_Click ");
+
 // What to convert and where the workbook goes.
 struct ConversionRequest
 {

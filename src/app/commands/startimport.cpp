@@ -13,8 +13,6 @@ namespace taskgrid::commands {
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton2_Click ");
-
 // "~/Documents/Taskgrid" for a folder in the home folder, as a Unix desktop
 // writes it; the folder as it is elsewhere.
 QString homeAbbreviated(const QString& folder)
@@ -30,10 +28,10 @@ QString homeAbbreviated(const QString& folder)
 }
 
 // The window's queue as the conversion reads it.
-class ListQueue : public convert::ConversionQueue
+class WindowQueue : public convert::ConversionQueue
 {
 public:
-    explicit ListQueue(queue::FileQueue& list) : m_list(list) {}
+    explicit WindowQueue(queue::FileQueue& list) : m_list(list) {}
     int count() override { return m_list.count(); }
     QString text(int position) override { return m_list.text(position); }
 
@@ -104,7 +102,7 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     if (g_importing)
         return;
     const Importing importing;
-    app::Guard guard(ctx.dialogs, kLocation);
+    app::Guard guard(ctx.dialogs, convert::kStartImportLocation);
 
     // 102: the list of files not imported starts empty. 106: no spreadsheet
     // program is ever driven, so none can be open and in the way.
@@ -123,7 +121,7 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     request.files = setup.files;
     request.read = setup.read;
 
-    ListQueue queue(ctx.list);
+    WindowQueue queue(ctx.list);
     WindowProgress progress(ctx.pointer, view);
     const convert::ConversionOutcome outcome =
         convert::runConversion(request, queue, progress, ctx.dialogs);
