@@ -188,7 +188,18 @@ WorkbookWriter::WorkbookWriter(const std::string& folder, OutputFiles& files, Ro
         throwFileError(err, "cannot create a file in", s.folder);
     lxw_workbook_options options{};
     options.constant_memory = rows == RowStorage::Streamed ? LXW_TRUE : LXW_FALSE;
+    // The writer's temporary files go beside the workbook, so a full system
+    // temporary folder cannot cut it short. libxlsxwriter opens them with the
+    // ANSI functions on Windows: a folder named outside ASCII keeps the system's
+    // temporary folder there (the parts are checked after writing either way).
+#ifdef _WIN32
+    bool asciiFolder = true;
+    for (const char c : s.folder)
+        asciiFolder = asciiFolder && static_cast<unsigned char>(c) < 0x80;
+    options.tmpdir = asciiFolder ? s.folder.data() : nullptr;
+#else
     options.tmpdir = s.folder.data();
+#endif
     PlainNumbers plain(s.cLocale);
     s.book = workbook_new_opt(s.temporary.c_str(), &options);
     if (!s.book)
