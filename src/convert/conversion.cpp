@@ -364,11 +364,16 @@ void Conversion::multiSheetFile(int n)
     const std::optional<schedule::Schedule> schedule = read();
     if (!schedule)
         return;
-    m_guard.step(242, [&] {
+    // Without its sheet the file's rows would land on the sheet before it.
+    const bool added = m_guard.step(242, [&] {
         withWriter([](workbook::WorkbookWriter& w) {
             w.addSheet("Sheet" + std::to_string(kNewWorkbookSheets + w.sheetCount() + 1));
         });
     });
+    if (!added) {
+        recordNotImported(QStringLiteral("no sheet could be added for it"));
+        return;
+    }
     writeHeaders();
     m_row = 2; // 258
     writeTasks(*schedule);
