@@ -215,6 +215,37 @@ TEST_F(WindowTest, ImportViewShowsProgressAndTheMode)
     EXPECT_TRUE(view.oneSheetSelected());
 }
 
+// A run of many small files sets the bar far more often than a screen shows
+// frames: the bar asks to be drawn and is drawn once, when the window draws.
+TEST_F(WindowTest, TheBarIsDrawnOnceForManyChangesBetweenFrames)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    w.show();
+    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    QApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    for (int i = 1; i <= 300; ++i) {
+        bar->setProgress(i / 3.0);
+        bar->setText(QStringLiteral("Processing: plan%1.mpp").arg(i));
+    }
+    EXPECT_EQ(counter.paints, 0);
+    QApplication::processEvents();
+    EXPECT_LE(counter.paints, 1);
+    EXPECT_DOUBLE_EQ(bar->progress(), 100);
+    bar->removeEventFilter(&counter);
+}
+
 TEST_F(WindowTest, ClosingEndsTheProgramAtOnceDuringACommand)
 {
     app::Form1& w = window();
