@@ -70,9 +70,9 @@ public:
 // The hand-over: the workbook opens in the desktop's program for .xlsx files.
 // Where there is none, the user is told where the workbook is and can open its
 // folder; nothing failed, so no error report.
-void handOver(CommandContext& ctx, app::Guard& guard, const QString& savedAs)
+void handOver(CommandContext& ctx, app::Guard& guard, int step, const QString& savedAs)
 {
-    guard.step(212, [&] {
+    guard.step(step, [&] {
         if (ctx.desktop.openUrl(QUrl::fromLocalFile(savedAs)))
             return;
         const QString folder = QFileInfo(savedAs).absolutePath();
@@ -126,7 +126,8 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     const convert::ConversionOutcome outcome =
         convert::runConversion(request, queue, progress, ctx.dialogs);
     if (!outcome.savedAs.isEmpty())
-        handOver(ctx, guard, outcome.savedAs);
+        handOver(ctx, guard, request.mode == convert::CombineMode::OneSheet ? 212 : 326,
+                 outcome.savedAs);
 
     // 326: the finishing steps.
     guard.step(326, [&] { ctx.pointer.setPointer(app::DefaultPointer); });
