@@ -1,9 +1,7 @@
 #include "converter.h"
 
 #include "columns.h"
-#include "convert/conversionrun.h"
-#include "convert/nativeproject.h"
-#include "convert/nativespreadsheet.h"
+#include "convert/conversion.h"
 #include "csv.h"
 #include "folders/addfolder.h"
 #include "outputchecks.h"
@@ -54,13 +52,6 @@ struct Options
     bool outline = false;
     std::string report;
     std::vector<std::string> paths;
-};
-
-// The converter opens nothing on the desktop: it prints the workbook's path.
-class NoDesktop : public app::Desktop
-{
-public:
-    bool openUrl(const QUrl&) override { return true; }
 };
 
 void say(std::ostream& err, const QString& text)
@@ -134,7 +125,8 @@ int printRows(const Options& o, const QStringList& files, Report& report, Outcom
     for (const QString& path : files) {
         if (!o.csv && files.size() > 1)
             env.out << "# " << path.toStdString() << '\n';
-        const schedule::ReadResult r = schedule::readScheduleFile(local(path));
+        const schedule::ReadResult r =
+            schedule::readScheduleFile(local(path), schedule::readOptionsFor(o.columns));
         report.noteRead(path, r);
         if (r.ok()) {
             // The file's name without its folder, as the progress text shows it.
@@ -155,36 +147,40 @@ int printRows(const Options& o, const QStringList& files, Report& report, Outcom
 int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& dialogs,
                  Report& report, Outcome& outcome, Environment& env)
 {
-    NoDesktop desktop;
-    convert::NativeSpreadsheetApplicationFactory spreadsheets(desktop, env.outputFolder);
-    spreadsheets.setOpenWhenWritten(false);
-    spreadsheets.setOutputFiles(env.outputFiles);
-    if (!o.output.empty())
-        spreadsheets.setOutputFile(QString::fromStdString(o.output), o.overwrite);
+    convert::ConversionRequest request;
+    request.mode = o.multiSheet ? convert::CombineMode::MultiSheet : convert::CombineMode::OneSheet;
+    request.columns = o.columns;
+    request.outputFolder = env.outputFolder;
+    request.outputFile = QString::fromStdString(o.output);
+    request.replace = o.overwrite;
+    request.files = env.outputFiles;
     // The reader's answer for each file also goes into the report.
-    convert::NativeProjectApplicationFactory nativeProjects([&](const std::string& path) {
-        schedule::ReadResult r = schedule::readScheduleFile(path);
+    const schedule::ReadOptions readOptions = schedule::readOptionsFor(o.columns);
+    request.read = [&](const std::string& path) {
+        schedule::ReadResult r =
+            env.read ? env.read(path) : schedule::readScheduleFile(path, readOptions);
         report.noteRead(QString::fromStdString(path), r);
         return r;
-    });
-    TerminalRunView view(files, !o.multiSheet, env.err, env.errIsTerminal);
-    view.setColumns(o.columns);
+    };
+    convert::ListQueue queue(files);
+    TerminalProgress progress(static_cast<int>(files.size()), env.err, env.errIsTerminal);
 
-    const convert::RunOutcome run = convert::PushButton2_Click(
-        view, dialogs, env.projects ? *env.projects : nativeProjects, spreadsheets);
+    const convert::ConversionOutcome run =
+        convert::runConversion(request, queue, progress, dialogs);
+    progress.finish();
+    env.err << "Done.\n";
+    // One line for each file not imported, with its reason.
     for (const convert::NotImported& file : run.notImported) {
         outcome.notImported << file.path;
         outcome.reasons.insert(file.path, file.reason);
-    }
-
-    const QString done = terminalText(dialogs.doneMessage());
-    if (!done.isEmpty())
-        env.err << done.toStdString() << '\n';
-    // The run's own list, then each file with its reason on a line of its own.
-    for (const convert::NotImported& file : run.notImported)
         say(env.err, QStringLiteral("not imported: ") + file.line());
+    }
+    for (const convert::CutCells& file : run.cutCells) {
+        say(env.err, QStringLiteral("cut: ") + file.line());
+        report.noteCut(file.path, file.notice());
+    }
     const int status = run.notImported.isEmpty() ? AllImported : SomeNotImported;
-    if (run.ending != convert::RunOutcome::Ending::Done || spreadsheets.writtenFiles().isEmpty()) {
+    if (run.savedAs.isEmpty()) {
         say(env.err, QStringLiteral("no workbook was written"));
         // Then no entry was imported anywhere.
         for (const QString& path : files) {
@@ -194,8 +190,7 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
         outcome.notImported = files;
         return SomeNotImported;
     }
-    for (const QString& path : spreadsheets.writtenFiles())
-        env.out << path.toStdString() << '\n';
+    env.out << run.savedAs.toStdString() << '\n';
     env.out.flush();
     return status;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "schedule/model.h"
+
 #include <QString>
+
+#include <functional>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace taskgrid::convert {
-class ProjectApplicationFactory;
-}
 namespace taskgrid::workbook {
 class OutputFiles;
 }
@@ -26,8 +27,8 @@ struct Environment
     bool errIsTerminal = false;
     // Where the workbook goes without -o: the window's output folder.
     QString outputFolder;
-    // Tests put their own here; the native implementations otherwise.
-    convert::ProjectApplicationFactory* projects = nullptr;
+    // Tests put their own here; the schedule reader and the file system otherwise.
+    std::function<schedule::ReadResult(const std::string& path)> read;
     workbook::OutputFiles* outputFiles = nullptr;
 };
 

@@ -91,6 +91,11 @@ void appendTabField(std::string& out, const std::string& text)
 
 } // namespace
 
+void Report::noteCut(const QString& path, const QString& notice)
+{
+    m_cut.insert(path, notice.toStdString());
+}
+
 std::string Report::text(const QStringList& files, const QStringList& notImported,
                          const std::function<QString(const QString&)>& reasonOf, Style style) const
 {
@@ -136,7 +141,7 @@ std::string Report::text(const QStringList& files, const QStringList& notImporte
         const QString& path = files[static_cast<qsizetype>(i)];
         Entry e = entries[i];
         if (imported[i])
-            e.reason.clear();
+            e.reason = m_cut.value(path);
         else if (e.reason.empty())
             e.reason = reasonOf(path).toStdString();
         field(QDir::toNativeSeparators(path).toStdString());

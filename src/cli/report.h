@@ -31,6 +31,8 @@ public:
     // Keeps what the reader said of the file queued as `path`; a path queued
     // twice is noted twice, in queue order.
     void noteRead(const QString& path, const schedule::ReadResult& result);
+    // Says, in the reason of an imported file, what became of its over-long texts.
+    void noteCut(const QString& path, const QString& notice);
 
     // One line per queue entry, in queue order: path, "imported" or "not
     // imported", reason, detected format, the program that saved the file
@@ -53,6 +55,7 @@ private:
     };
 
     QHash<QString, QList<Entry>> m_read;
+    QHash<QString, std::string> m_cut;
 };
 
 // Writes `text` to `path` under a temporary name first, so the file appears

@@ -25,28 +25,22 @@ QString terminalText(const QString& text)
     return out;
 }
 
-TerminalRunView::TerminalRunView(QStringList files, bool oneSheet, std::ostream& err,
-                                 bool drawProgress)
-    : m_files(std::move(files)), m_oneSheet(oneSheet), m_err(err), m_draw(drawProgress)
+TerminalProgress::TerminalProgress(int fileCount, std::ostream& err, bool drawProgress)
+    : m_count(fileCount), m_err(err), m_draw(drawProgress)
 {}
 
-QString TerminalRunView::queueText(int position)
+void TerminalProgress::finish()
 {
-    return position >= 1 && position <= m_files.size() ? m_files[position - 1] : QString();
+    if (m_drawn)
+        m_err << "\r\033[K" << std::flush;
+    m_drawn = false;
 }
 
-void TerminalRunView::setProgressText(const QString& text)
+void TerminalProgress::showStatus(const QString& text)
 {
     if (!m_draw)
         return;
-    // The run resets the bar at its end: clear the line for the messages.
-    if (m_value <= 0) {
-        if (m_drawn)
-            m_err << "\r\033[K" << std::flush;
-        m_drawn = false;
-        return;
-    }
-    const int count = queueCount();
+    const int count = m_count;
     const int current = static_cast<int>(std::lround(m_value * count / 100.0));
     const int filled = std::clamp(static_cast<int>(m_value * kBarWidth / 100.0), 0, kBarWidth);
     QString line = QStringLiteral("[%1%2] %3/%4 ")
@@ -66,10 +60,6 @@ void TerminalRunView::setProgressText(const QString& text)
 int TerminalDialogs::messageBox(const QString& text, int style, const QString& title,
                                 const QString&)
 {
-    if (text.startsWith(QStringLiteral("Done."))) {
-        m_done = text;
-        return app::AnswerOk;
-    }
     if (title == QStringLiteral("Application Error")) {
         // The report's request for a screenshot means nothing in a terminal.
         QString report = terminalText(text);

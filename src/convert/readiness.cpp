@@ -10,36 +10,9 @@ const QString kParagraph = QStringLiteral("\r\n\r\n");
 
 } // namespace
 
-bool IsExcelRunning(SpreadsheetApplicationFactory& spreadsheets)
+bool CheckExcelInstance(const ConversionTools& tools, app::Dialogs& dialogs)
 {
-    // Anything that cannot be reached counts as not running.
-    try {
-        const std::unique_ptr<SpreadsheetApplication> running = spreadsheets.attachRunning();
-        return running && running->defaultValue() == QStringLiteral("Microsoft Excel");
-    } catch (...) {
-        return false;
-    }
-}
-
-bool WarnIfExcelOpen(SpreadsheetApplicationFactory& spreadsheets, app::Dialogs& dialogs)
-{
-    if (!IsExcelRunning(spreadsheets))
-        return false;
-    const QString text =
-        QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
-                       "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.") +
-        kParagraph + QStringLiteral("Would you like to proceed anyway?");
-    return dialogs.messageBox(text, app::YesNo) != app::AnswerYes;
-}
-
-bool CheckExcelInstance(SpreadsheetApplicationFactory& spreadsheets, app::Dialogs& dialogs)
-{
-    bool created = false;
-    try {
-        created = spreadsheets.create() != nullptr;
-    } catch (...) {
-    }
-    if (created)
+    if (tools.workbookWriter)
         return true;
     const QString text =
         QStringLiteral("Error 842001. A normal instance of Excel could not be created.") +
@@ -61,14 +34,9 @@ bool CheckExcelInstance(SpreadsheetApplicationFactory& spreadsheets, app::Dialog
     return false;
 }
 
-void CheckProjectInstalled(ProjectApplicationFactory& projects, app::Dialogs& dialogs)
+void CheckProjectInstalled(const ConversionTools& tools, app::Dialogs& dialogs)
 {
-    bool created = false;
-    try {
-        created = projects.create() != nullptr;
-    } catch (...) {
-    }
-    if (created)
+    if (tools.scheduleReader)
         return;
     try {
         dialogs.messageBox(QStringLiteral("Project is not installed on this computer. You need to "

@@ -1,16 +1,22 @@
 #pragma once
 
-#include "projectapp.h"
 #include "shell/dialogs.h"
-#include "spreadsheetapp.h"
 
 namespace taskgrid::convert {
 
-bool IsExcelRunning(SpreadsheetApplicationFactory& spreadsheets);
-// True means abandon the run.
-bool WarnIfExcelOpen(SpreadsheetApplicationFactory& spreadsheets, app::Dialogs& dialogs);
-// False when no spreadsheet application can be created: the program must end.
-bool CheckExcelInstance(SpreadsheetApplicationFactory& spreadsheets, app::Dialogs& dialogs);
-void CheckProjectInstalled(ProjectApplicationFactory& projects, app::Dialogs& dialogs);
+// What the start-up checks look at: the schedule reader and the workbook
+// writer are built into the program, so both are always there. Tests say
+// otherwise to see the checks answer.
+struct ConversionTools
+{
+    bool workbookWriter = true;
+    bool scheduleReader = true;
+};
+
+// False when no workbook can be written: the program must end after the
+// message. No spreadsheet program is ever driven, so nothing warns that one
+// is open before a run.
+bool CheckExcelInstance(const ConversionTools& tools, app::Dialogs& dialogs);
+void CheckProjectInstalled(const ConversionTools& tools, app::Dialogs& dialogs);
 
 } // namespace taskgrid::convert

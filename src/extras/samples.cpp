@@ -22,14 +22,15 @@ const QString kQuestion = QStringLiteral(
 
 [[noreturn]] void overflow()
 {
-    throw app::Failure(6, QStringLiteral("Overflow"));
+    throw app::Failure(app::ErrorNumber::Overflow, QStringLiteral("Overflow"));
 }
 
 QByteArray keyBytesOf(const QString& key)
 {
     const QByteArray bytes = key.toUtf8();
     if (bytes.isEmpty())
-        throw app::Failure(5, QStringLiteral("Invalid procedure call or argument"));
+        throw app::Failure(app::ErrorNumber::InvalidCall,
+                           QStringLiteral("Invalid procedure call or argument"));
     return bytes;
 }
 
@@ -71,7 +72,8 @@ QString UnscrambleText(const QString& text, const QString& key)
         app::yieldToEventLoop();
         const int c = text[i].unicode();
         if (c > 255)
-            throw app::Failure(5, QStringLiteral("Invalid procedure call or argument"));
+            throw app::Failure(app::ErrorNumber::InvalidCall,
+                               QStringLiteral("Invalid procedure call or argument"));
         int v = c - static_cast<unsigned char>(keyBytes[i % keyBytes.size()]);
         if (v < 1)
             v += 255;

@@ -137,7 +137,8 @@ qsizetype walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse
             step(112, [&] {
                 attributes = fs.attributes(entry);
                 if (attributes < 0)
-                    throw app::Failure(76, QStringLiteral("Path not found"));
+                    throw app::Failure(app::ErrorNumber::PathNotFound,
+                                       QStringLiteral("Path not found"));
             });
             step(114, [&] { walk.yield(); });
             if (!test(116, [&] { return passesFolderFilter(fs, entry, attributes); }))
@@ -159,13 +160,14 @@ qsizetype walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse
         } catch (const app::Failure& f) {
             failure = f.number();
         } catch (const std::bad_alloc&) {
-            failure = 7;
+            failure = base::number(base::ErrorNumber::OutOfMemory);
         } catch (const std::exception&) {
             failure = -1;
         }
         // 138: a folder that cannot be listed, or is gone, leaves the list;
         // any other failure is forgotten.
-        if (failure == 70 || failure == 76) {
+        if (failure == base::number(base::ErrorNumber::PermissionDenied) ||
+            failure == base::number(base::ErrorNumber::PathNotFound)) {
             const qsizetype at = folderList.indexOf(entry);
             if (at >= 0)
                 folderList.removeAt(at);

@@ -22,12 +22,12 @@ namespace {
     switch (error) {
     case EACCES:
     case EPERM:
-        throw app::Failure(70, QStringLiteral("Permission denied"));
+        throw app::Failure(app::ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
     case ENOENT:
     case ENOTDIR:
-        throw app::Failure(76, QStringLiteral("Path not found"));
+        throw app::Failure(app::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     default:
-        throw app::Failure(75, QStringLiteral("Path/File access error"));
+        throw app::Failure(app::ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
     }
 }
 

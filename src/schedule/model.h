@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/civil.h"
+#include "base/errornumber.h"
 
 #include <cstdint>
 #include <optional>
@@ -134,7 +135,7 @@ struct Schedule
 
 // Error numbers: every failure to open a file is 1004, as the project
 // application reports it; the description says which kind of failure it is.
-inline constexpr int kOpenFailed = 1004;
+inline constexpr int kOpenFailed = base::number(base::ErrorNumber::Refused);
 
 struct ReadError
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/errornumber.h"
+
 #include <QString>
 
 namespace taskgrid::app {
@@ -9,7 +11,7 @@ enum MessageStyle : int { OkOnly = 0, YesNo = 4, Exclamation = 48 };
 enum MessageAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
 // The open-file dialog's failure when the chosen names do not fit its buffer.
-inline constexpr int kBufferTooSmall = 20476;
+inline constexpr int kBufferTooSmall = base::number(base::ErrorNumber::BufferTooSmall);
 
 struct OpenFileRequest
 {

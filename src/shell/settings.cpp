@@ -20,7 +20,7 @@ QSettings::Format storeFormat()
 
 [[noreturn]] void accessError()
 {
-    throw Failure(75, QStringLiteral("Path/File access error"));
+    throw Failure(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
 }
 
 // Opened afresh for every access, so a value written by one command is what

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/errornumber.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -20,12 +22,13 @@ private:
     int m_number;
 };
 
-inline constexpr int kRefused = 1004;
-inline constexpr int kNoSuchSheet = 9;
-inline constexpr int kFileExists = 58;
-inline constexpr int kDiskFull = 61;
-inline constexpr int kPermissionDenied = 70;
-inline constexpr int kFileAccess = 75;
-inline constexpr int kPathNotFound = 76;
+using base::ErrorNumber;
+inline constexpr int kRefused = base::number(ErrorNumber::Refused);
+inline constexpr int kNoSuchSheet = base::number(ErrorNumber::NoSuchItem);
+inline constexpr int kFileExists = base::number(ErrorNumber::FileExists);
+inline constexpr int kDiskFull = base::number(ErrorNumber::DiskFull);
+inline constexpr int kPermissionDenied = base::number(ErrorNumber::PermissionDenied);
+inline constexpr int kFileAccess = base::number(ErrorNumber::FileAccess);
+inline constexpr int kPathNotFound = base::number(ErrorNumber::PathNotFound);
 
 } // namespace taskgrid::workbook

@@ -16,8 +16,8 @@ namespace {
 QStringList queued(app::Form1& w)
 {
     QStringList out;
-    for (int i = 1; i <= w.queueCount(); ++i)
-        out << w.queueText(i);
+    for (int i = 1; i <= w.list().count(); ++i)
+        out << w.list().text(i);
     return out;
 }
 
@@ -85,7 +85,7 @@ TEST_F(WindowTest, FilesAndFoldersOnTheCommandLineAreQueuedAsADropAfterStartUp)
                              root);
     ASSERT_EQ(line.action, CommandLine::Action::Start);
     ASSERT_TRUE(window().Form_Load());
-    EXPECT_EQ(window().queueCount(), 0);
+    EXPECT_EQ(window().list().count(), 0);
     window().show();
     app::queueCommandLinePaths(window(), line.paths);
 

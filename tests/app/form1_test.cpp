@@ -148,7 +148,7 @@ TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
     }
     EXPECT_EQ(optionWrites,
               (W{{k3, one}, {k4, zero}, {k3, zero}, {k4, one}, {k3, zero}, {k4, one}}));
-    EXPECT_TRUE(w.option4Selected());
+    EXPECT_TRUE(w.oneSheetSelected());
 
     // A store that cannot be written is said, and the window goes on.
     settings.failWrites = true;
@@ -200,11 +200,11 @@ TEST_F(WindowTest, PointerRulesKeepTheBusyPointer)
     EXPECT_FALSE(w.isBusy());
 }
 
-TEST_F(WindowTest, RunViewShowsProgressAndReadsTheQueue)
+TEST_F(WindowTest, ImportViewShowsProgressAndTheMode)
 {
     app::Form1& w = window();
     w.Form_Load();
-    convert::RunView& view = w;
+    commands::ImportView& view = w;
     auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
     view.setProgressText(QStringLiteral("50% of 2 files"));
     view.setProgressValue(50.5);
@@ -212,14 +212,38 @@ TEST_F(WindowTest, RunViewShowsProgressAndReadsTheQueue)
     EXPECT_DOUBLE_EQ(bar->progress(), 50.5);
     view.setProgressValue(250);
     EXPECT_DOUBLE_EQ(bar->progress(), 100);
+    EXPECT_TRUE(view.oneSheetSelected());
+}
 
-    EXPECT_EQ(view.queueCount(), 0);
-    w.list().append(QStringLiteral("/a/one.mpp"));
-    w.list().append(QStringLiteral("/a/two.mpp"));
-    EXPECT_EQ(view.queueCount(), 2);
-    EXPECT_EQ(view.queueText(2), QStringLiteral("/a/two.mpp"));
-    EXPECT_THROW(view.queueText(3), app::Failure);
-    EXPECT_TRUE(view.option4Selected());
+// A run of many small files sets the bar far more often than a screen shows
+// frames: the bar asks to be drawn and is drawn once, when the window draws.
+TEST_F(WindowTest, TheBarIsDrawnOnceForManyChangesBetweenFrames)
+{
+    app::Form1& w = window();
+    w.Form_Load();
+    w.show();
+    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    QApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    for (int i = 1; i <= 300; ++i) {
+        bar->setProgress(i / 3.0);
+        bar->setText(QStringLiteral("Processing: plan%1.mpp").arg(i));
+    }
+    EXPECT_EQ(counter.paints, 0);
+    QApplication::processEvents();
+    EXPECT_LE(counter.paints, 1);
+    EXPECT_DOUBLE_EQ(bar->progress(), 100);
+    bar->removeEventFilter(&counter);
 }
 
 TEST_F(WindowTest, ClosingEndsTheProgramAtOnceDuringACommand)

@@ -1,41 +1,13 @@
-#include "convert/projectapp.h"
-#include "convert/spreadsheetapp.h"
 #include "windowfixture.h"
 
 using namespace taskgrid;
 using taskgrid::test::WindowTest;
 
-namespace {
-
-// Factories that cannot create anything, as when neither program is usable.
-class NoSpreadsheets : public convert::SpreadsheetApplicationFactory
-{
-public:
-    std::unique_ptr<convert::SpreadsheetApplication> create() override
-    {
-        throw app::Failure(429, QStringLiteral("ActiveX component can't create object"));
-    }
-    std::unique_ptr<convert::SpreadsheetApplication> attachRunning() override
-    {
-        throw app::Failure(429, QStringLiteral("ActiveX component can't create object"));
-    }
-};
-
-class NoProjects : public convert::ProjectApplicationFactory
-{
-public:
-    std::unique_ptr<convert::ProjectApplication> create() override
-    {
-        throw app::Failure(429, QStringLiteral("ActiveX component can't create object"));
-    }
-};
-
-} // namespace
-
 TEST_F(WindowTest, NoSpreadsheetApplicationEndsTheProgramBeforeTheWindowShows)
 {
-    NoSpreadsheets none;
-    app::Form1 w(dialogs, settings, desktop, projects, none);
+    commands::ImportSetup setup = importSetup();
+    setup.tools.workbookWriter = false;
+    app::Form1 w(dialogs, settings, desktop, setup);
     w.setPause([this](double s) { pauses.push_back(s); });
     w.setRandomSource([] { return 0.5; });
     EXPECT_FALSE(w.Form_Load());
@@ -48,8 +20,9 @@ TEST_F(WindowTest, NoSpreadsheetApplicationEndsTheProgramBeforeTheWindowShows)
 
 TEST_F(WindowTest, NoProjectApplicationIsSaidAndStartUpGoesOn)
 {
-    NoProjects none;
-    app::Form1 w(dialogs, settings, desktop, none, spreadsheets);
+    commands::ImportSetup setup = importSetup();
+    setup.tools.scheduleReader = false;
+    app::Form1 w(dialogs, settings, desktop, setup);
     w.setPause([this](double s) { pauses.push_back(s); });
     w.setRandomSource([] { return 0.5; });
     settings.values.insert(app::Settings::kOption3.key, QStringLiteral("1"));
@@ -59,5 +32,5 @@ TEST_F(WindowTest, NoProjectApplicationIsSaidAndStartUpGoesOn)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Project is not installed")));
     EXPECT_EQ(pauses, std::vector<double>{1});
-    EXPECT_FALSE(w.option4Selected()); // the restore after the check still ran
+    EXPECT_FALSE(w.oneSheetSelected()); // the restore after the check still ran
 }

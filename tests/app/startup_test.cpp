@@ -80,13 +80,13 @@ TEST_F(WindowTest, StartUpRestoresTheCombineMode)
         if (c.option3)
             store.values.insert(app::Settings::kOption3.key, QString::fromUtf8(c.option3));
         test::ScriptedDialogs boxes;
-        app::Form1 w(boxes, store, desktop, projects, spreadsheets);
+        app::Form1 w(boxes, store, desktop, importSetup());
         w.setPause([](double) {});
         w.setRandomSource([] { return 0.5; });
         EXPECT_TRUE(w.Form_Load());
         EXPECT_EQ(option(w, "Option4")->isChecked(), c.selected4);
         EXPECT_EQ(option(w, "Option3")->isChecked(), c.selected3);
-        EXPECT_TRUE(w.option4Selected() == c.selected4);
+        EXPECT_TRUE(w.oneSheetSelected() == c.selected4);
         const auto messages = boxes.messages();
         if (c.reportedStep == 0) {
             EXPECT_TRUE(messages.empty());
@@ -124,7 +124,7 @@ TEST_F(WindowTest, HomePageOpensOnlyOnTheSeventhDraw)
         random = r;
         desktop.opened.clear();
         test::ScriptedDialogs boxes;
-        app::Form1 w(boxes, settings, desktop, projects, spreadsheets);
+        app::Form1 w(boxes, settings, desktop, importSetup());
         w.setPause([](double) {});
         w.setRandomSource([&] { return random; });
         w.Form_Load();
@@ -146,7 +146,7 @@ TEST_F(WindowTest, HomePageThatCannotOpenIsReportedAtItsStep)
     EXPECT_TRUE(reports()[0].contains(QStringLiteral("at line 106\r\r")));
     // Start-up went on to the end.
     EXPECT_EQ(window().list().columnCount(), 1);
-    EXPECT_TRUE(window().option4Selected());
+    EXPECT_TRUE(window().oneSheetSelected());
 }
 
 TEST_F(WindowTest, BrokenStoreIsReportedAndStartUpGoesOn)
@@ -162,7 +162,7 @@ TEST_F(WindowTest, BrokenStoreIsReportedAndStartUpGoesOn)
     for (int step : {106, 120, 136, 138})
         EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
     EXPECT_EQ(window().list().columnCount(), 1);
-    EXPECT_TRUE(window().option4Selected()); // the design's selection stays
+    EXPECT_TRUE(window().oneSheetSelected()); // the design's selection stays
 }
 
 TEST_F(WindowTest, HandPointerImageLoadsFromTheProgramFolder)

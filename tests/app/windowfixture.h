@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/commands/startimport.h"
 #include "app/ui/form1.h"
-#include "convert/nativeproject.h"
-#include "convert/nativespreadsheet.h"
 #include "shell/eventloop.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"
@@ -34,8 +33,7 @@ protected:
     app::Form1& window()
     {
         if (!m_window) {
-            m_window =
-                std::make_unique<app::Form1>(dialogs, settings, desktop, projects, spreadsheets);
+            m_window = std::make_unique<app::Form1>(dialogs, settings, desktop, importSetup());
             m_window->setPause([this](double seconds) { pauses.push_back(seconds); });
             m_window->setRandomSource([this] { return random; });
         }
@@ -57,8 +55,13 @@ protected:
     ScriptedDialogs dialogs;
     MemorySettings settings;
     RecordingDesktop desktop;
-    convert::NativeProjectApplicationFactory projects;
-    convert::NativeSpreadsheetApplicationFactory spreadsheets{desktop, outputDir.path()};
+    // Workbooks go to outputDir.
+    commands::ImportSetup importSetup() const
+    {
+        commands::ImportSetup setup;
+        setup.outputFolder = outputDir.path();
+        return setup;
+    }
     std::vector<double> pauses;
     double random = 0.5;
 

@@ -286,15 +286,15 @@ TEST_F(Converter, TheRunWritesOneWorkbookAndListsWhatFailedWithReasons)
     EXPECT_EQ(r.status, cli::SomeNotImported);
     const QString book1 = QDir::toNativeSeparators(documents() + QStringLiteral("/Book1.xlsx"));
     EXPECT_EQ(r.out, book1.toStdString() + "\n");
-    EXPECT_NE(r.err.find("Done.\nThese files could not be imported:\n" + file("broken.mpp") + "\n" +
-                         file("missing.mpp") + "\n"),
-              std::string::npos)
+    // Each file not imported is listed once, on a line of its own with its reason.
+    EXPECT_EQ(r.err.rfind("Done.\ntaskgrid-convert: not imported: " + file("broken.mpp") +
+                              ": not a schedule file\ntaskgrid-convert: not imported: " +
+                              file("missing.mpp") + ": ",
+                          0),
+              0u)
         << r.err;
-    EXPECT_NE(r.err.find("not imported: " + file("broken.mpp") + ": not a schedule file\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("not imported: " + file("missing.mpp") + ": "), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err.find("These files could not be imported"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(file("broken.mpp")), r.err.rfind(file("broken.mpp"))) << r.err;
     EXPECT_EQ(r.err.find("\033["), std::string::npos) << "no progress bar without a terminal";
 
     if (const auto python = test::openpyxlPython()) {
@@ -844,6 +844,51 @@ TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
         1);
     EXPECT_EQ(status("--tsv " + test::quoteArg(temp.file("broken.mpp"))), 1);
     EXPECT_EQ(status("--no-such-option"), 2);
+}
+
+// A folder that fills up while the workbook is written: the save fails as a
+// full disk, names the workbook, and leaves nothing behind. A small tmpfs in a
+// mount namespace of its own stands for the full disk (root only).
+TEST(ConverterProgram, AFolderThatFillsUpFailsTheSaveAndLeavesNothing)
+{
+    if (::geteuid() != 0 || !test::runCommand("unshare -m true 2>/dev/null"))
+        GTEST_SKIP() << "needs root and unshare for a tmpfs of its own";
+    TempFolder temp;
+    {
+        std::ofstream plan(temp.file("big.xml"));
+        plan << "<?xml version=\"1.0\"?>\n<Project "
+                "xmlns=\"http://schemas.microsoft.com/project\"><Tasks>\n";
+        for (int t = 1; t <= 6000; ++t)
+            plan << "<Task><UID>" << t << "</UID><ID>" << t << "</ID><Name>A task named at some "
+                 << "length so that the rows fill the folder, number " << t
+                 << "</Name><Start>2024-01-02T08:00:00</Start>"
+                    "<Finish>2024-01-02T17:00:00</Finish></Task>\n";
+        plan << "</Tasks></Project>\n";
+    }
+    const std::string full = temp.file("full");
+    std::filesystem::create_directory(full);
+    const std::string script =
+        "mount -t tmpfs -o size=256k tmpfs " + test::quoteArg(full) + " || exit 99; " +
+        "HOME=" + test::quoteArg(temp.path()) + " " + test::quoteArg(TASKGRID_CONVERT_BINARY) +
+        " -o " + test::quoteArg(full + "/out.xlsx") + " " + test::quoteArg(temp.file("big.xml")) +
+        " 2>" + test::quoteArg(temp.file("err.txt")) + "; echo status=$?; ls -A " +
+        test::quoteArg(full);
+    const auto out = test::runCommand("unshare -m sh -c " + test::quoteArg(script));
+    ASSERT_TRUE(out);
+    if (out->find("status=") == std::string::npos)
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    EXPECT_EQ(*out, "status=1\n"); // nothing listed in the folder
+    const std::string all = contents(temp.file("err.txt"));
+    // libxlsxwriter says its own word on stderr first; the converter's names
+    // the workbook, never the temporary file.
+    const std::size_t ours = all.find("taskgrid-convert: error: ");
+    ASSERT_NE(ours, std::string::npos) << all;
+    const std::string err = all.substr(ours);
+    EXPECT_EQ(
+        err.rfind("taskgrid-convert: error: Disk full: cannot write " + full + "/out.xlsx", 0), 0u)
+        << err;
+    EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
+    EXPECT_NE(err.find("no workbook was written"), std::string::npos) << err;
 }
 
 // A German user's environment: Qt takes the locale from it, and nothing the

@@ -1,10 +1,8 @@
 // A new user's first run: load the shipped samples and convert them. It must
 // end with "Done." alone and one workbook, in either combine mode.
 #include "app/commands/loadsamples.h"
+#include "app/commands/startimport.h"
 #include "app/ui/listview1.h"
-#include "convert/conversionrun.h"
-#include "convert/nativeproject.h"
-#include "convert/nativespreadsheet.h"
 #include "extras/samples.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"
@@ -17,21 +15,17 @@
 namespace taskgrid::extras {
 namespace {
 
-// The window's side of the run, over the real list.
-class ListRunView : public convert::RunView
+// The window's side of the run: the bar and the combine mode.
+class ImportViewStub : public commands::ImportView
 {
 public:
-    ListRunView(app::ListView1& list, bool oneSheet) : m_list(list), m_oneSheet(oneSheet) {}
-    void setPointer(int) override {}
+    explicit ImportViewStub(bool oneSheet) : m_oneSheet(oneSheet) {}
     void setProgressValue(double) override {}
     void setProgressText(const QString&) override {}
     void yield() override {}
-    bool option4Selected() override { return m_oneSheet; }
-    int queueCount() override { return m_list.count(); }
-    QString queueText(int position) override { return m_list.text(position); }
+    bool oneSheetSelected() override { return m_oneSheet; }
 
 private:
-    app::ListView1& m_list;
     bool m_oneSheet;
 };
 
@@ -58,19 +52,16 @@ TEST(FirstRun, SamplesConvertWithNothingButDone)
         commands::PushButton7_Click(ctx);
         ASSERT_EQ(list.count(), shipped.size());
 
-        ListRunView view(list, oneSheet);
-        convert::NativeProjectApplicationFactory projects;
-        convert::NativeSpreadsheetApplicationFactory sheets(desktop, output.path());
-        const convert::RunOutcome outcome =
-            convert::PushButton2_Click(view, dialogs, projects, sheets);
+        ImportViewStub view(oneSheet);
+        commands::ImportSetup setup;
+        setup.outputFolder = output.path();
+        commands::startImport(ctx, view, setup);
 
-        EXPECT_EQ(outcome.ending, convert::RunOutcome::Ending::Done);
-        for (const convert::NotImported& file : outcome.notImported)
-            ADD_FAILURE() << "not imported: " << file.line().toStdString();
         const std::vector<QString> messages = dialogs.messages();
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[1], QStringLiteral("Done."));
-        EXPECT_EQ(sheets.writtenFiles().size(), 1);
+        EXPECT_EQ(QDir(output.path()).entryList(QDir::Files), QStringList{"Book1.xlsx"});
+        ASSERT_EQ(desktop.opened.size(), 1u);
     }
     app::setProgramFolderForTesting(QString());
 }

@@ -13,7 +13,8 @@ int currentPositionOrFail(const queue::FileQueue& list)
 {
     const int p = list.currentPosition();
     if (p == 0)
-        throw app::Failure(91, QStringLiteral("Object variable or With block variable not set"));
+        throw app::Failure(app::ErrorNumber::ObjectNotSet,
+                           QStringLiteral("Object variable or With block variable not set"));
     return p;
 }
 

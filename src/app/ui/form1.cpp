@@ -8,10 +8,8 @@
 #include "app/commands/help.h"
 #include "app/commands/loadsamples.h"
 #include "app/commands/moveentry.h"
+#include "app/commands/startimport.h"
 #include "apptitle.h"
-#include "convert/conversionrun.h"
-#include "convert/nativeproject.h"
-#include "convert/nativespreadsheet.h"
 #include "focusframe.h"
 #include "imagebutton.h"
 #include "listgestures.h"
@@ -71,21 +69,16 @@ const QString kListHint = QStringLiteral("Drag and drop files here. Double-click
 
 Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_desktop(desktop),
-      m_ownProjects(std::make_unique<convert::NativeProjectApplicationFactory>()),
-      m_ownSpreadsheets(std::make_unique<convert::NativeSpreadsheetApplicationFactory>(
-          desktop, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                       QStringLiteral("/Taskgrid"))),
-      m_projects(m_ownProjects.get()), m_spreadsheets(m_ownSpreadsheets.get())
+      m_importSetup(commands::defaultImportSetup())
 {
     buildControls();
     wireCommands();
 }
 
 Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
-             convert::ProjectApplicationFactory& projects,
-             convert::SpreadsheetApplicationFactory& spreadsheets, QWidget* parent)
+             const commands::ImportSetup& importSetup, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_desktop(desktop),
-      m_projects(&projects), m_spreadsheets(&spreadsheets)
+      m_importSetup(importSetup)
 {
     buildControls();
     wireCommands();
@@ -200,7 +193,7 @@ void Form1::wireCommands()
                 [this, command = std::move(command)] { runCommand(command); });
     };
     wire(1, [this] { commands::PushButton1_Click(*m_context); });
-    wire(2, [this] { convert::PushButton2_Click(*this, m_dialogs, *m_projects, *m_spreadsheets); });
+    wire(2, [this] { commands::startImport(*m_context, *this, m_importSetup); });
     wire(3, [this] { commands::PushButton3_Click(*m_context); });
     wire(4, [this] { commands::PushButton4_Click(*m_context); });
     wire(5, [this] { commands::PushButton5_Click(*m_context); });
@@ -340,19 +333,9 @@ void Form1::yield()
     yieldToEventLoop();
 }
 
-bool Form1::option4Selected()
+bool Form1::oneSheetSelected()
 {
     return m_option4->isChecked();
-}
-
-int Form1::queueCount()
-{
-    return m_list->count();
-}
-
-QString Form1::queueText(int position)
-{
-    return m_list->text(position);
 }
 
 void Form1::setRandomSource(std::function<double()> random)

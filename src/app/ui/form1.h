@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/runview.h"
+#include "app/commands/startimport.h"
 #include "shell/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/pointer.h"
@@ -18,11 +18,6 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace taskgrid::convert {
-class ProjectApplicationFactory;
-class SpreadsheetApplicationFactory;
-} // namespace taskgrid::convert
-
 namespace taskgrid::commands {
 struct CommandContext;
 } // namespace taskgrid::commands
@@ -35,16 +30,15 @@ class ProgressBar1;
 // The one working window: the file queue, the commands, the combine mode and
 // the progress of a run. Construction builds the controls only; Form_Load()
 // runs the start-up sequence.
-class Form1 : public QWidget, public PointerState, public convert::RunView
+class Form1 : public QWidget, public PointerState, public commands::ImportView
 {
     Q_OBJECT
 public:
-    // The conversion uses the native project and spreadsheet applications.
+    // Workbooks go to the documents folder's "Taskgrid".
     Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* parent = nullptr);
-    // Tests pass factories of their own.
+    // Tests pass an output folder, a reader and readiness of their own.
     Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
-          convert::ProjectApplicationFactory& projects,
-          convert::SpreadsheetApplicationFactory& spreadsheets, QWidget* parent = nullptr);
+          const commands::ImportSetup& importSetup, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The start-up sequence. False when the program must end without showing
@@ -56,15 +50,13 @@ public:
     void setRandomSource(std::function<double()> random);
     void setPause(std::function<void(double)> pause);
 
-    // PointerState and RunView.
+    // PointerState and ImportView.
     int pointer() const override;
     void setPointer(int code) override;
     void setProgressValue(double value) override;
     void setProgressText(const QString& text) override;
     void yield() override;
-    bool option4Selected() override;
-    int queueCount() override;
-    QString queueText(int position) override;
+    bool oneSheetSelected() override;
 
     ListView1& list() const { return *m_list; }
     // What the window's commands work with; also for paths named at start-up.
@@ -96,10 +88,7 @@ private:
     Dialogs& m_dialogs;
     Settings& m_settings;
     Desktop& m_desktop;
-    std::unique_ptr<convert::ProjectApplicationFactory> m_ownProjects;
-    std::unique_ptr<convert::SpreadsheetApplicationFactory> m_ownSpreadsheets;
-    convert::ProjectApplicationFactory* m_projects = nullptr;
-    convert::SpreadsheetApplicationFactory* m_spreadsheets = nullptr;
+    commands::ImportSetup m_importSetup;
 
     ListView1* m_list = nullptr;
     QPushButton* m_buttons[9] = {}; // PushButton1 to PushButton8 at their numbers

@@ -43,7 +43,7 @@ double optionNumber(const QString& text)
     if (!ok)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok)
-        throw Failure(13, QStringLiteral("Type mismatch"));
+        throw Failure(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
     return value;
 }
 
@@ -81,8 +81,8 @@ bool Form1::Form_Load()
     guard.step(128, [&] { m_list->setColumnWidth(0, qRound(6500 / 15.0)); });
 
     bool excelAvailable = true;
-    guard.step(130,
-               [&] { excelAvailable = convert::CheckExcelInstance(*m_spreadsheets, m_dialogs); });
+    guard.step(
+        130, [&] { excelAvailable = convert::CheckExcelInstance(m_importSetup.tools, m_dialogs); });
     if (!excelAvailable)
         return false;
 
@@ -92,7 +92,7 @@ bool Form1::Form_Load()
         else
             Pause(1);
     });
-    guard.step(134, [&] { convert::CheckProjectInstalled(*m_projects, m_dialogs); });
+    guard.step(134, [&] { convert::CheckProjectInstalled(m_importSetup.tools, m_dialogs); });
 
     guard.step(
         136, [&] { setOption(m_option4, optionNumber(m_settings.read(Settings::kOption4)) == 1); });
@@ -112,7 +112,8 @@ void Form1::homePageDraw()
     if (draw != 7)
         return;
     if (!m_desktop.openUrl(QUrl(kHomePage)))
-        throw Failure(53, QStringLiteral("The home page could not be opened"));
+        throw Failure(ErrorNumber::FileNotFound,
+                      QStringLiteral("The home page could not be opened"));
 }
 
 void Form1::ApplySkin()
@@ -140,13 +141,15 @@ void Form1::ApplySkin()
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(75, QStringLiteral("Path/File access error"));
+        throw Failure(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
     if (file.size() > kMaxSkinBytes)
-        throw Failure(5, QStringLiteral("The skin file could not be loaded"));
+        throw Failure(ErrorNumber::InvalidCall,
+                      QStringLiteral("The skin file could not be loaded"));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString sheet = decoder(file.readAll());
     if (decoder.hasError())
-        throw Failure(5, QStringLiteral("The skin file could not be loaded"));
+        throw Failure(ErrorNumber::InvalidCall,
+                      QStringLiteral("The skin file could not be loaded"));
     setStyleSheet(sheet);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void invalidIndex()
 {
-    throw app::Failure(35600, QStringLiteral("Index out of bounds"));
+    throw app::Failure(app::ErrorNumber::IndexOutOfBounds, QStringLiteral("Index out of bounds"));
 }
 
 } // namespace

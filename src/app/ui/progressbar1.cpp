@@ -64,7 +64,13 @@ void ProgressBar1::setProgress(double value)
 {
     if (!std::isfinite(value))
         value = 0;
+    // QProgressBar repaints at once on every change it can show; a run of many
+    // small files then spends its time drawing. Asking for a repaint instead lets
+    // the window draw the bar once per screen frame.
+    setUpdatesEnabled(false);
     setValue(static_cast<int>(std::lround(std::clamp(value, 0.0, 100.0) * 100)));
+    setUpdatesEnabled(true);
+    update();
 }
 
 double ProgressBar1::progress() const

@@ -3,7 +3,8 @@
 #include "workbook/celltext.h"
 #include "workbook/error.h"
 #include "workbook/outputfiles.h"
-#include "workbook/workbook.h"
+#include "workbook/partcheck.h"
+#include "workbook/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,54 +32,52 @@ const std::vector<Row> kPlanB = {
     {"A task with a rather long name", "1 day?", {2023, 12, 29, 8, 0, 0}, {2023, 12, 29, 17, 0, 0}},
 };
 
-void writeHeader(Workbook& wb, SheetId s)
+void writeHeader(WorkbookWriter& wb)
 {
     const char* headers[] = {"Task Name", "Duration", "Start Date", "Finish Date"};
     for (int c = 0; c < 4; ++c)
-        wb.setCell(s, 1, c + 1, std::string(headers[c]));
+        wb.setCell(1, c + 1, std::string(headers[c]));
 }
 
-void writeRows(Workbook& wb, SheetId s, const std::vector<Row>& rows, int& row)
+void writeRows(WorkbookWriter& wb, const std::vector<Row>& rows, int& row)
 {
     for (const Row& r : rows) {
-        wb.setCell(s, row, 1, r.name);
-        wb.setCell(s, row, 2, r.duration);
-        wb.setCell(s, row, 3, r.start);
-        wb.setCell(s, row, 4, r.finish);
+        wb.setCell(row, 1, r.name);
+        wb.setCell(row, 2, r.duration);
+        wb.setCell(row, 3, r.start);
+        wb.setCell(row, 4, r.finish);
         ++row;
     }
 }
 
-// The workbook operations of a one-sheet run over two plans.
-void oneSheetRun(Workbook& wb)
+// The workbook of a one-sheet run over two plans.
+void oneSheetRun(WorkbookWriter& wb)
 {
-    writeHeader(wb, wb.activeSheet());
+    wb.addSheet("Sheet1");
+    writeHeader(wb);
     int row = 2;
-    writeRows(wb, wb.activeSheet(), kPlanA, row);
-    writeRows(wb, wb.activeSheet(), kPlanB, row);
-    wb.autoFitColumns(wb.activeSheet());
-    wb.selectCell(wb.activeSheet(), 1, 1);
+    writeRows(wb, kPlanA, row);
+    writeRows(wb, kPlanB, row);
+    wb.fitColumns(1);
+    wb.selectCell(1, 1);
+    wb.addSheet("Sheet2");
+    wb.addSheet("Sheet3");
+    wb.activate(1);
 }
 
-// The workbook operations of a multi-sheet run over two plans.
-void multiSheetRun(Workbook& wb)
+// The workbook of a multi-sheet run over two plans.
+void multiSheetRun(WorkbookWriter& wb)
 {
-    for (int i = 1; i <= 3; ++i)
-        wb.rename(wb.sheetAt(i), "Temp Sheet xx" + std::to_string(i));
+    int number = 4;
     for (const auto* plan : {&kPlanA, &kPlanB}) {
-        wb.setDisplayAlerts(false);
-        const SheetId s = wb.addAfter(wb.sheetAt(wb.sheetCount()));
-        writeHeader(wb, s);
+        wb.addSheet("Sheet" + std::to_string(number++));
+        writeHeader(wb);
         int row = 2;
-        writeRows(wb, s, *plan, row);
+        writeRows(wb, *plan, row);
     }
-    wb.autoFitColumns(wb.activeSheet());
-    for (const char* temp : {"Temp Sheet xx1", "Temp Sheet xx2", "Temp Sheet xx3"}) {
-        if (wb.sheetCount() > 1)
-            wb.remove(*wb.findSheet(temp));
-    }
-    wb.setDisplayAlerts(true);
-    wb.activate(wb.sheetAt(1));
+    wb.fitColumns(1);
+    wb.fitColumns(2);
+    wb.activate(1);
 }
 
 // The widths a reader finds, by column; they include the file format's cell
@@ -161,13 +160,16 @@ protected:
 
 TEST_F(XlsxReadBack, OneSheetWorkbookReadsBackAsWritten)
 {
-    Workbook wb;
-    oneSheetRun(wb);
     const std::string path = m_folder.file("one.xlsx");
-    wb.save(path);
-    // A1 is the selection a sheet has when the file names none.
+    {
+        WorkbookWriter wb(m_folder.path());
+        oneSheetRun(wb);
+        wb.save(path, false);
+    }
+    // A1 is the selection a sheet has when the file names none. Texts are
+    // written inline, as the rows stream.
     const std::string expected =
-        std::string("shared-strings True\nsheets Sheet1|Sheet2|Sheet3\nactive Sheet1\n") +
+        std::string("shared-strings False\nsheets Sheet1|Sheet2|Sheet3\nactive Sheet1\n") +
         "sheet Sheet1\ntab-selected\n" + kHeaderLines + rowLines(kPlanA, 2) + rowLines(kPlanB, 4) +
         "sheet Sheet2\nsheet Sheet3\n";
     std::string read = dump(path);
@@ -179,50 +181,75 @@ TEST_F(XlsxReadBack, OneSheetWorkbookReadsBackAsWritten)
 
 TEST_F(XlsxReadBack, MultiSheetWorkbookReadsBackAsWritten)
 {
-    Workbook wb;
-    multiSheetRun(wb);
     const std::string path = m_folder.file("multi.xlsx");
-    wb.save(path);
-    // Only the last sheet added was fitted.
+    {
+        WorkbookWriter wb(m_folder.path());
+        multiSheetRun(wb);
+        wb.save(path, false);
+    }
+    // Every sheet is fitted to its own texts.
     const std::string expected =
-        std::string("shared-strings True\nsheets Sheet4|Sheet5\nactive Sheet4\n") +
+        std::string("shared-strings False\nsheets Sheet4|Sheet5\nactive Sheet4\n") +
         "sheet Sheet4\ntab-selected\n" + kHeaderLines + rowLines(kPlanA, 2) + "sheet Sheet5\n" +
         kHeaderLines + rowLines(kPlanB, 2);
     std::string read = dump(path);
-    expectWidths(takeWidths(read), {{"A", 30}, {"B", 8}, {"C", 15}, {"D", 16}});
-    EXPECT_EQ(read, expected);
+    const std::size_t second = read.find("sheet Sheet5\n");
+    ASSERT_NE(second, std::string::npos) << read;
+    std::string first = read.substr(0, second);
+    std::string last = read.substr(second);
+    // The widest texts: "Build étape" (11), "Duration", "1/22/2024 8:00", "1/22/2024 10:30";
+    // then as in the one-sheet run.
+    expectWidths(takeWidths(first), {{"A", 11}, {"B", 8}, {"C", 14}, {"D", 15}});
+    expectWidths(takeWidths(last), {{"A", 30}, {"B", 8}, {"C", 15}, {"D", 16}});
+    EXPECT_EQ(first + last, expected);
+
+    // Rows held until the save, as for many sheets, read back the same.
+    const std::string held = m_folder.file("held.xlsx");
+    {
+        WorkbookWriter wb(m_folder.path(), RowStorage::Held);
+        multiSheetRun(wb);
+        wb.save(held, false);
+    }
+    std::string heldRead = dump(held);
+    const std::string inlineLine = "shared-strings False\n";
+    ASSERT_EQ(heldRead.rfind("shared-strings True\n", 0), 0u) << heldRead;
+    EXPECT_EQ(inlineLine + heldRead.substr(inlineLine.size() - 1), read);
 }
 
 // The window runs in the user's locale: a German one must not write date
 // serials and column widths as "46419,33", which no reader takes.
 TEST_F(XlsxReadBack, ADecimalCommaLocaleWritesTheSameWorkbook)
 {
-    Workbook plain;
-    oneSheetRun(plain);
-    plain.save(m_folder.file("plain.xlsx"));
+    {
+        WorkbookWriter plain(m_folder.path());
+        oneSheetRun(plain);
+        plain.save(m_folder.file("plain.xlsx"), false);
+    }
     {
         taskgrid::test::CommaDecimalLocale comma;
         if (!comma.active())
             GTEST_SKIP() << comma.kMissing;
-        Workbook wb;
+        WorkbookWriter wb(m_folder.path());
         oneSheetRun(wb);
-        wb.save(m_folder.file("comma.xlsx"));
+        wb.save(m_folder.file("comma.xlsx"), false);
     }
     EXPECT_EQ(dump(m_folder.file("comma.xlsx")), dump(m_folder.file("plain.xlsx")));
 }
 
 TEST_F(XlsxReadBack, DamagedAndSpecialTextsStayReadable)
 {
-    Workbook wb;
-    const SheetId s = wb.activeSheet();
-    wb.setCell(s, 1, 1, std::string("bad \xFF byte & <tag> \"quoted\""));
-    wb.setCell(s, 2, 1, std::string("line\nbreak"));
-    wb.setCell(s, 3, 1, std::string("  padded  "));
-    wb.setCell(s, 4, 1, 1234.5);
-    wb.setCell(s, 5, 1, Percent{0.5});
-    wb.selectCell(s, 2, 1);
     const std::string path = m_folder.file("special.xlsx");
-    wb.save(path);
+    {
+        WorkbookWriter wb(m_folder.path());
+        wb.addSheet("Sheet1");
+        wb.setCell(1, 1, std::string("bad \xFF byte & <tag> \"quoted\""));
+        wb.setCell(2, 1, std::string("line\nbreak"));
+        wb.setCell(3, 1, std::string("  padded  "));
+        wb.setCell(4, 1, 1234.5);
+        wb.setCell(5, 1, Percent{0.5});
+        wb.selectCell(2, 1);
+        wb.save(path, false);
+    }
     const std::string out = dump(path);
     EXPECT_NE(out.find("A1 text 'bad \xEF\xBF\xBD byte & <tag> \"quoted\"'"), std::string::npos)
         << out;
@@ -253,7 +280,8 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
     const struct
     {
         std::string text;
-        std::optional<std::string> readBack; // nothing: the cell refuses the text
+        std::string readBack;
+        bool cut = false;
     } cases[] = {
         {"_x0041_ and more", "_x0041_ and more"},
         {"_x005F_", "_x005F_"},
@@ -272,29 +300,29 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
          "\xE6\x97\xA5\xE6\x9C\xAC \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA " + emoji},
         {std::string(kMaxCellText, 'x'), std::string(kMaxCellText, 'x')},
         {repeated(emoji, 16383) + "x", repeated(emoji, 16383) + "x"},
-        {std::string(kMaxCellText + 1, 'x'), std::nullopt},
-        {repeated(emoji, 16384), std::nullopt},
-        // 32,767 characters, but each underscore needs an escape in the file.
-        {repeated("_x0041_", 4681), std::nullopt},
+        // Too long: cut to what a cell holds, never inside a character.
+        {std::string(kMaxCellText + 1, 'x'), std::string(kMaxCellText, 'x'), true},
+        {repeated(emoji, 16384), repeated(emoji, 16383), true},
+        {"x" + repeated(emoji, 16384), "x" + repeated(emoji, 16383), true},
+        // 32,767 characters, but each underscore needs an escape in the file:
+        // cut to what fits with its escapes (checked below as a prefix).
+        {repeated("_x0041_", 4681), "", true},
     };
 
-    Workbook wb;
-    const SheetId s = wb.activeSheet();
-    std::vector<std::string> expected;
-    for (const auto& c : cases) {
-        const int row = static_cast<int>(expected.size()) + 1;
-        try {
-            wb.setCell(s, row, 1, c.text);
-            EXPECT_TRUE(c.readBack) << "stored: " << c.text.substr(0, 40);
-            expected.push_back(c.readBack.value_or(""));
-        } catch (const Error& e) {
-            EXPECT_FALSE(c.readBack) << "refused: " << c.text.substr(0, 40) << ": " << e.what();
-            EXPECT_EQ(e.number(), kRefused);
-        }
-    }
     TempFolder folder;
     const std::string path = folder.file("texts.xlsx");
-    wb.save(path);
+    std::vector<std::string> expected;
+    {
+        WorkbookWriter wb(folder.path());
+        wb.addSheet("Sheet1");
+        for (const auto& c : cases) {
+            const int row = static_cast<int>(expected.size()) + 1;
+            EXPECT_EQ(wb.setCell(row, 1, c.text) == CellWritten::Cut, c.cut)
+                << c.text.substr(0, 40);
+            expected.push_back(c.readBack.empty() ? c.text : c.readBack);
+        }
+        wb.save(path, false);
+    }
     ASSERT_TRUE(
         taskgrid::test::convertToCsv(*office, {path}, folder.path(), folder.file("profile")));
     std::ifstream csv(folder.file("texts-Sheet1.csv"), std::ios::binary);
@@ -303,7 +331,15 @@ TEST(XlsxLibreOffice, CellTextsReadBackExactlyAndTheLimitCountsUtf16Units)
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(records[i].size(), 1u) << "row " << i + 1;
-        EXPECT_EQ(records[i][0], expected[i]) << "row " << i + 1;
+        const std::string& read = records[i][0];
+        if (cases[i].readBack.empty()) {
+            // Each "_x0041_" takes 13 characters in the file: 2,520 of them fit,
+            // and the start of the next one, which needs no escape.
+            EXPECT_EQ(read.size(), 2520u * 7 + 6) << "row " << i + 1;
+            EXPECT_EQ(expected[i].compare(0, read.size(), read), 0) << "row " << i + 1;
+        } else {
+            EXPECT_TRUE(read == expected[i]) << "row " << i + 1 << ": " << read.substr(0, 60);
+        }
     }
 }
 
@@ -313,11 +349,16 @@ TEST_F(XlsxReadBack, LibreOfficeShowsThePercentCellAsAPercent)
     const auto office = taskgrid::test::libreOffice();
     if (!office)
         GTEST_SKIP() << "LibreOffice is not installed (scripts/deps installs it)";
-    Workbook wb;
-    oneSheetRun(wb);
-    wb.setCell(wb.activeSheet(), 2, 5, Percent{0.5});
     const std::string path = m_folder.file("calc.xlsx");
-    wb.save(path);
+    {
+        WorkbookWriter wb(m_folder.path());
+        wb.addSheet("Sheet1");
+        writeHeader(wb);
+        int row = 2;
+        writeRows(wb, kPlanA, row);
+        wb.setCell(3, 5, Percent{0.5});
+        wb.save(path, false);
+    }
     ASSERT_TRUE(
         taskgrid::test::convertToCsv(*office, {path}, m_folder.path(), m_folder.file("profile")));
     std::ifstream csv(m_folder.file("calc-Sheet1.csv"), std::ios::binary);
@@ -326,8 +367,8 @@ TEST_F(XlsxReadBack, LibreOfficeShowsThePercentCellAsAPercent)
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(records[0],
               (std::vector<std::string>{"Task Name", "Duration", "Start Date", "Finish Date"}));
-    ASSERT_EQ(records[1].size(), 5u);
-    EXPECT_EQ(records[1][4], "50%");
+    ASSERT_EQ(records[2].size(), 5u);
+    EXPECT_EQ(records[2][4], "50%");
 }
 
 // Saving never replaces a file by accident and leaves nothing behind when it fails.
@@ -389,18 +430,53 @@ TEST(XlsxSave, AFailedSaveLeavesNothingAndSaysWhy)
         FailingFiles files;
         files.failAt = c.step;
         files.error = c.error;
-        Workbook wb;
-        wb.setCell(wb.activeSheet(), 1, 1, std::string("x"));
         try {
-            wb.save(folder.file("out.xlsx"), false, files);
+            WorkbookWriter wb(folder.path(), files);
+            wb.addSheet("Sheet1");
+            wb.setCell(1, 1, std::string("x"));
+            wb.save(folder.file("out.xlsx"), false);
             ADD_FAILURE() << "save did not fail";
         } catch (const Error& e) {
             EXPECT_EQ(e.number(), c.number);
             EXPECT_EQ(std::string(e.what()).rfind(c.kind, 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(folder.path()), std::string::npos) << e.what();
+            // The user is told of the workbook, never of a temporary file.
+            EXPECT_EQ(std::string(e.what()).find(".tmp"), std::string::npos) << e.what();
         }
         EXPECT_EQ(folder.listing(), "") << c.kind;
     }
+}
+
+// A part cut short while the disk filled up zips with matching checksums; the
+// check after writing finds it by its missing end.
+TEST(XlsxSave, APartCutShortIsFoundBeforeTheFileTakesItsName)
+{
+    const auto python = taskgrid::test::openpyxlPython();
+    if (!python)
+        GTEST_SKIP() << "python3 is not installed";
+    TempFolder folder;
+    const std::string whole = folder.file("whole.xlsx");
+    {
+        WorkbookWriter wb(folder.path());
+        wb.addSheet("Sheet1");
+        for (int row = 1; row <= 2000; ++row)
+            wb.setCell(row, 1, std::string("task ") + std::to_string(row));
+        wb.save(whole, false);
+    }
+    EXPECT_EQ(checkWrittenParts(whole), 0);
+    const std::string cut = folder.file("cut.xlsx");
+    const std::string script =
+        "import sys, zipfile\n"
+        "src, dst = sys.argv[1], sys.argv[2]\n"
+        "with zipfile.ZipFile(src) as a, zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as b:\n"
+        "    for n in a.namelist():\n"
+        "        data = a.read(n)\n"
+        "        b.writestr(n, data[:4096] if n == 'xl/worksheets/sheet1.xml' else data)\n";
+    std::ofstream(folder.file("cut.py")) << script;
+    ASSERT_TRUE(taskgrid::test::runCommand(*python + " " + folder.file("cut.py") + " " + whole +
+                                           " " + cut));
+    EXPECT_EQ(checkWrittenParts(cut), EIO);
+    EXPECT_EQ(checkWrittenParts(folder.file("missing.xlsx")), ENOENT);
 }
 
 TEST(XlsxSave, AnExistingFileIsKeptUnlessReplacingWasAsked)
@@ -408,9 +484,9 @@ TEST(XlsxSave, AnExistingFileIsKeptUnlessReplacingWasAsked)
     TempFolder folder;
     const std::string path = folder.file("plan.xlsx");
     writeFile(path, "precious");
-    Workbook wb;
     try {
-        wb.save(path);
+        WorkbookWriter wb(folder.path());
+        wb.save(path, false);
         ADD_FAILURE() << "an existing file was replaced";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), kFileExists);
@@ -422,10 +498,14 @@ TEST(XlsxSave, AnExistingFileIsKeptUnlessReplacingWasAsked)
     public:
         bool exists(const std::string&) override { return false; }
     } late;
-    EXPECT_THROW(wb.save(path, false, late), Error);
+    {
+        WorkbookWriter wb(folder.path(), late);
+        EXPECT_THROW(wb.save(path, false), Error);
+    }
     EXPECT_EQ(contents(path), "precious");
     EXPECT_EQ(folder.listing(), "plan.xlsx ");
 
+    WorkbookWriter wb(folder.path());
     wb.save(path, true);
     EXPECT_EQ(contents(path).substr(0, 2), "PK");
     EXPECT_EQ(folder.listing(), "plan.xlsx ");
@@ -436,15 +516,14 @@ TEST(XlsxSave, NextFreeNameSkipsTakenNamesAndMissingFoldersFail)
     TempFolder folder;
     writeFile(folder.file("Book1.xlsx"), "one");
     writeFile(folder.file("Book2.xlsx"), "two");
-    Workbook wb;
     const auto book = [](int n) { return "Book" + std::to_string(n) + ".xlsx"; };
-    EXPECT_EQ(wb.saveAsNextFree(folder.path(), book), folder.file("Book3.xlsx"));
-    EXPECT_EQ(wb.saveAsNextFree(folder.path(), book), folder.file("Book4.xlsx"));
+    EXPECT_EQ(WorkbookWriter(folder.path()).saveAsNextFree(book), folder.file("Book3.xlsx"));
+    EXPECT_EQ(WorkbookWriter(folder.path()).saveAsNextFree(book), folder.file("Book4.xlsx"));
     EXPECT_EQ(contents(folder.file("Book1.xlsx")), "one");
     EXPECT_EQ(folder.listing(), "Book1.xlsx Book2.xlsx Book3.xlsx Book4.xlsx ");
     try {
-        wb.saveAsNextFree(folder.file("missing"), book);
-        ADD_FAILURE() << "saved into a missing folder";
+        WorkbookWriter wb(folder.file("missing"));
+        ADD_FAILURE() << "started a workbook in a missing folder";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), kPathNotFound);
     }
