@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include "columncells.h"
+#include "columnchoice.h"
 #include "columns.h"
 #include "schedule/reader.h"
 #include "shell/errorreport.h"
@@ -143,6 +145,10 @@ workbook::CellValue cellValue(const schedule::Task& task, schedule::Field field)
     case Field::Summary:
     case Field::Milestone:
         return schedule::fieldText(task, field);
+#if TASKGRID_CHOICE_HAS_ALL_FIELDS
+    default:
+        break; // columncells.cpp
+#endif
     }
     return {};
 }
@@ -332,7 +338,15 @@ std::optional<schedule::Schedule> Conversion::read()
     schedule::ReadResult result;
     try {
         const std::string path = m_path.toStdString(); // UTF-8 on every platform
+#if TASKGRID_CHOICE_HAS_ALL_FIELDS
+        // The links, assignments and notes are read only for their columns.
+        result =
+            m_request.read
+                ? m_request.read(path)
+                : schedule::readScheduleFile(path, schedule::readOptionsFor(m_request.columns));
+#else
         result = m_request.read ? m_request.read(path) : schedule::readScheduleFile(path);
+#endif
     } catch (const std::bad_alloc&) {
         result = schedule::ReadResult::failure("out of memory");
     } catch (const std::exception&) {
@@ -393,18 +407,30 @@ void Conversion::writeTasks(const schedule::Schedule& schedule)
         recordNotImported(QStringLiteral("more than 32,767 tasks"));
         return;
     }
+    // The project column: the file's name as the progress text shows it.
+    const std::string projectName = FileNameFromPath(m_path).toStdString();
     for (const schedule::Task& task : schedule.tasks) {
         // An empty task entry writes nothing.
         if (task.blank)
             continue;
         if (sheetFull())
             break;
+        if (m_request.outline) {
+            m_guard.step(m_steps.cells[0], [&] {
+                withWriter(
+                    [&](workbook::WorkbookWriter& w) { w.setRowLevel(m_row, rowLevel(task)); });
+            });
+        }
         for (int column = 1; column <= columnCount(); ++column) {
             m_guard.step(m_steps.cells[std::min(column, 4) - 1], [&] {
-                const workbook::CellValue value =
-                    cellValue(task, m_request.columns[std::size_t(column) - 1]);
+                const schedule::Field field = m_request.columns[std::size_t(column) - 1];
+                const std::optional<workbook::CellValue> beyond =
+                    cellBeyondEleven(task, field, schedule.properties, projectName);
+                const workbook::CellValue value = beyond ? *beyond : cellValue(task, field);
+                const workbook::CellLook look =
+                    cellLook(task, field, schedule.properties, m_request.outline);
                 withWriter([&](workbook::WorkbookWriter& w) {
-                    if (w.setCell(m_row, column, value) == workbook::CellWritten::Cut)
+                    if (w.setCell(m_row, column, value, look) == workbook::CellWritten::Cut)
                         ++m_cut;
                 });
             });
