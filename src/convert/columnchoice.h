@@ -12,9 +12,14 @@
 // with the word "outline" among them when the outline is on.
 //
 // The columns beyond the eleven and "project" come with the readers' full set
-// of fields; until this build has them, only the eleven can be chosen.
+// of fields, whose read options arrive with them; a build without those has
+// only the eleven to offer.
 #ifndef TASKGRID_CHOICE_HAS_ALL_FIELDS
+#if __has_include("schedule/options.h")
+#define TASKGRID_CHOICE_HAS_ALL_FIELDS 1
+#else
 #define TASKGRID_CHOICE_HAS_ALL_FIELDS 0
+#endif
 #endif
 
 namespace taskgrid::convert {

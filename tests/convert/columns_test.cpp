@@ -160,7 +160,8 @@ protected:
         request.read = [this](const std::string&) {
             schedule::Schedule s;
             s.properties.currency = {"£", schedule::CurrencyPosition::Before, 2, "GBP"};
-            s.tasks = {task("Phase", 1), task("Design", 2), task("Sketch", 3), task("Build", 1)};
+            s.tasks = {task("Phase", 1), task("Design", 2), task("Sketch", 3), task("Build", 1),
+                       task("Too deep", 40)};
             return schedule::ReadResult::success(s);
         };
     }
@@ -194,7 +195,9 @@ TEST_F(ChosenColumns, TheOutlineIndentsNamesAndGroupsRowsUnderTheirSummaries)
         // Each row at its task's outline level less one, the name indented as much.
         for (const char* line :
              {"summary-below False\n", "row 1 level 0\n", "row 2 level 0\n",
-              "row 3 level 1\nB3 indent 1\n", "row 4 level 2\nB4 indent 2\n", "row 5 level 0\n"})
+              "row 3 level 1\nB3 indent 1\n", "row 4 level 2\nB4 indent 2\n", "row 5 level 0\n",
+              // Deeper than a sheet groups or indents: its deepest.
+              "row 6 level 7\nB6 indent 15\n"})
             EXPECT_NE(read.find(line), std::string::npos) << line << "\n" << read;
         EXPECT_EQ(read.find("A3 indent"), std::string::npos) << read; // only names
         EXPECT_EQ(read.find("B2 indent"), std::string::npos) << read;
