@@ -117,6 +117,12 @@ TEST_F(ColumnsWindow, TheFrameTellsOfTheMenuAndTheLayoutStays)
     EXPECT_EQ(frame->toolTip(), app::kColumnsHint);
     EXPECT_EQ(frame->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(w.contextMenuPolicy(), Qt::CustomContextMenu);
+    // A right-click on either opens the menu.
+    for (QWidget* surface : {static_cast<QWidget*>(frame), static_cast<QWidget*>(&w)}) {
+        emit surface->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_TRUE(w.columnsMenu().isVisible()) << surface->objectName().toStdString();
+        w.columnsMenu().hide();
+    }
     // Nothing new on the window itself: the menu is its only way in.
     EXPECT_TRUE(w.findChildren<QListWidget*>().isEmpty());
     EXPECT_EQ(w.findChildren<QPushButton*>().size(), 8);
