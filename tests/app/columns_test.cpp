@@ -207,6 +207,33 @@ TEST_F(ColumnsWindow, BothModesWriteTheChosenColumns)
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(ColumnsWindow, AStoreThatCannotBeReadImportsTheFourColumnsWithoutAReport)
+{
+    const auto python = openpyxlPython();
+    if (!python)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    app::Form1& w = window();
+    QTemporaryDir plans;
+    const QString plan = plans.filePath(QStringLiteral("plan.xml"));
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Project><Tasks><Task><ID>1</ID><Name>Design</Name></Task></Tasks></Project>");
+    file.close();
+    w.list().append(plan);
+    settings.failReads = true;
+    w.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
+    EXPECT_TRUE(reports().empty());
+    const std::string read =
+        dumpXlsx(*python,
+                 QDir(outputDir.path()).filePath(QStringLiteral("Book1.xlsx")).toStdString())
+            .value_or("unreadable");
+    EXPECT_NE(read.find("A1 text 'Task Name'\nB1 text 'Duration'\nC1 text 'Start Date'\n"
+                        "D1 text 'Finish Date'\nA2 text 'Design'\n"),
+              std::string::npos)
+        << read;
+    EXPECT_EQ(read.find("E1 "), std::string::npos) << read;
+}
+
 TEST(ColumnsStore, TheChoiceSurvivesARestart)
 {
     QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, app::kSettingsOrganization,
