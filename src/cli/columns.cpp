@@ -4,38 +4,6 @@ namespace taskgrid::cli {
 
 namespace {
 
-struct Named
-{
-    std::string_view name;
-    schedule::Field field;
-};
-
-constexpr Named kColumns[] = {
-    {"name", schedule::Field::Name},
-    {"duration", schedule::Field::Duration},
-    {"start", schedule::Field::Start},
-    {"finish", schedule::Field::Finish},
-    {"id", schedule::Field::Id},
-    {"unique-id", schedule::Field::UniqueId},
-    {"outline-level", schedule::Field::OutlineLevel},
-    {"wbs", schedule::Field::Wbs},
-    {"percent-complete", schedule::Field::PercentComplete},
-    {"summary", schedule::Field::Summary},
-    {"milestone", schedule::Field::Milestone},
-    {"predecessors", schedule::Field::Predecessors},
-    {"resource-names", schedule::Field::ResourceNames},
-    {"notes", schedule::Field::Notes},
-    {"task-mode", schedule::Field::TaskMode},
-    {"active", schedule::Field::Active},
-    {"baseline-start", schedule::Field::BaselineStart},
-    {"baseline-finish", schedule::Field::BaselineFinish},
-    {"actual-start", schedule::Field::ActualStart},
-    {"actual-finish", schedule::Field::ActualFinish},
-    {"work", schedule::Field::Work},
-    {"cost", schedule::Field::Cost},
-    {"project", schedule::Field::Project},
-};
-
 // Every field of a task, in the order of the canonical rows; the project
 // column is named on its own.
 constexpr std::string_view kAll = "all";
@@ -45,10 +13,10 @@ constexpr std::string_view kAll = "all";
 std::string columnNames()
 {
     std::string out;
-    for (const Named& c : kColumns) {
+    for (const schedule::Field field : schedule::namedFields()) {
         if (!out.empty())
             out += ", ";
-        out += c.name;
+        out += schedule::fieldName(field);
     }
     out += ", ";
     out += kAll;
@@ -70,17 +38,13 @@ std::optional<std::vector<schedule::Field>> parseColumns(std::string_view list,
             list.remove_prefix(comma + 1);
             continue;
         }
-        const Named* found = nullptr;
-        for (const Named& c : kColumns) {
-            if (c.name == name)
-                found = &c;
-        }
+        const std::optional<schedule::Field> found = schedule::fieldNamed(name);
         if (!found) {
             if (unknown)
                 *unknown = name;
             return std::nullopt;
         }
-        fields.push_back(found->field);
+        fields.push_back(*found);
         if (comma == std::string_view::npos)
             return fields;
         list.remove_prefix(comma + 1);

@@ -150,6 +150,7 @@ int convertFiles(const Options& o, const QStringList& files, TerminalDialogs& di
     convert::ConversionRequest request;
     request.mode = o.multiSheet ? convert::CombineMode::MultiSheet : convert::CombineMode::OneSheet;
     request.columns = o.columns;
+    request.outline = o.outline;
     request.outputFolder = env.outputFolder;
     request.outputFile = QString::fromStdString(o.output);
     request.replace = o.overwrite;

@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include "columncells.h"
+#include "columnchoice.h"
 #include "columns.h"
 #include "schedule/reader.h"
 #include "shell/errorreport.h"
@@ -139,32 +141,22 @@ workbook::CellValue cellValue(const schedule::Task& task, schedule::Field field)
         return task.wbs;
     case Field::PercentComplete:
         return workbook::Percent{task.percentComplete / 100.0};
-    case Field::BaselineStart:
-        return dateTimeValue(task.baselineStart);
-    case Field::BaselineFinish:
-        return dateTimeValue(task.baselineFinish);
-    case Field::ActualStart:
-        return dateTimeValue(task.actualStart);
-    case Field::ActualFinish:
-        return dateTimeValue(task.actualFinish);
-    case Field::Cost:
-        if (!task.cost)
-            return {};
-        return *task.cost;
     case Field::Summary:
     case Field::Milestone:
+        return schedule::fieldText(task, field);
     case Field::Predecessors:
     case Field::ResourceNames:
     case Field::Notes:
     case Field::TaskMode:
     case Field::Active:
+    case Field::BaselineStart:
+    case Field::BaselineFinish:
+    case Field::ActualStart:
+    case Field::ActualFinish:
     case Field::Work:
-    case Field::Project: {
-        std::string text = schedule::fieldText(task, field);
-        if (text.empty())
-            return {};
-        return text;
-    }
+    case Field::Cost:
+    case Field::Project:
+        break; // cellBeyondEleven
     }
     return {};
 }
@@ -355,6 +347,7 @@ std::optional<schedule::Schedule> Conversion::read()
     schedule::ReadResult result;
     try {
         const std::string path = m_path.toStdString(); // UTF-8 on every platform
+        // The links, assignments and notes are read only for their columns.
         result =
             m_request.read
                 ? m_request.read(path)
@@ -424,18 +417,30 @@ void Conversion::writeTasks(const schedule::Schedule& schedule)
         recordNotImported(QStringLiteral("more than 32,767 tasks"));
         return;
     }
+    // The project column: the file's name as the progress text shows it.
+    const std::string projectName = FileNameFromPath(m_path).toStdString();
     for (const schedule::Task& task : schedule.tasks) {
         // An empty task entry writes nothing.
         if (task.blank)
             continue;
         if (sheetFull())
             break;
+        if (m_request.outline) {
+            m_guard.step(m_steps.cells[0], [&] {
+                withWriter(
+                    [&](workbook::WorkbookWriter& w) { w.setRowLevel(m_row, rowLevel(task)); });
+            });
+        }
         for (int column = 1; column <= columnCount(); ++column) {
             m_guard.step(m_steps.cells[std::min(column, 4) - 1], [&] {
-                const workbook::CellValue value =
-                    cellValue(task, m_request.columns[std::size_t(column) - 1]);
+                const schedule::Field field = m_request.columns[std::size_t(column) - 1];
+                const std::optional<workbook::CellValue> beyond =
+                    cellBeyondEleven(task, field, schedule.properties, projectName);
+                const workbook::CellValue value = beyond ? *beyond : cellValue(task, field);
+                const workbook::CellLook look =
+                    cellLook(task, field, schedule.properties, m_request.outline);
                 withWriter([&](workbook::WorkbookWriter& w) {
-                    if (w.setCell(m_row, column, value) == workbook::CellWritten::Cut)
+                    if (w.setCell(m_row, column, value, look) == workbook::CellWritten::Cut)
                         ++m_cut;
                 });
             });

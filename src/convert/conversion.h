@@ -71,6 +71,9 @@ struct ConversionRequest
     CombineMode mode = CombineMode::OneSheet;
     std::vector<schedule::Field> columns{std::begin(schedule::kFourFields),
                                          std::end(schedule::kFourFields)};
+    // Each name cell indented by its task's outline level and the rows grouped
+    // under their summary tasks, as Project folds them.
+    bool outline = false;
     // The next free "BookN.xlsx" in this folder (created when needed)...
     QString outputFolder;
     // ...or this file, an existing one replaced only when `replace`.

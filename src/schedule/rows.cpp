@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace taskgrid::schedule {
 
@@ -395,6 +396,71 @@ ReadOptions readOptionsFor(std::span<const Field> fields)
         if (f == Field::Predecessors || f == Field::ResourceNames || f == Field::Notes)
             options.linksAssignmentsNotes = true;
     return options;
+}
+
+namespace {
+
+struct NamedField
+{
+    std::string_view name;
+    Field field;
+};
+
+constexpr NamedField kNamedFields[] = {
+    {"name", Field::Name},
+    {"duration", Field::Duration},
+    {"start", Field::Start},
+    {"finish", Field::Finish},
+    {"id", Field::Id},
+    {"unique-id", Field::UniqueId},
+    {"outline-level", Field::OutlineLevel},
+    {"wbs", Field::Wbs},
+    {"percent-complete", Field::PercentComplete},
+    {"summary", Field::Summary},
+    {"milestone", Field::Milestone},
+    {"predecessors", Field::Predecessors},
+    {"resource-names", Field::ResourceNames},
+    {"notes", Field::Notes},
+    {"task-mode", Field::TaskMode},
+    {"active", Field::Active},
+    {"baseline-start", Field::BaselineStart},
+    {"baseline-finish", Field::BaselineFinish},
+    {"actual-start", Field::ActualStart},
+    {"actual-finish", Field::ActualFinish},
+    {"work", Field::Work},
+    {"cost", Field::Cost},
+    {"project", Field::Project},
+};
+
+} // namespace
+
+std::string_view fieldName(Field field)
+{
+    for (const NamedField& f : kNamedFields) {
+        if (f.field == field)
+            return f.name;
+    }
+    return {};
+}
+
+std::optional<Field> fieldNamed(std::string_view name)
+{
+    for (const NamedField& f : kNamedFields) {
+        if (f.name == name)
+            return f.field;
+    }
+    return std::nullopt;
+}
+
+std::span<const Field> namedFields()
+{
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> all;
+        for (const NamedField& f : kNamedFields)
+            all.push_back(f.field);
+        return all;
+    }();
+    return fields;
 }
 
 } // namespace taskgrid::schedule

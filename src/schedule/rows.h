@@ -3,6 +3,7 @@
 #include "model.h"
 #include "options.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -105,6 +106,13 @@ std::string formatCost(double value);
 // "3", "3SS", "2FS+3 days", "12FS-1 day": one predecessor link; a link to
 // another project starts with its path and a backslash.
 std::string formatLink(const TaskLink& link);
+
+// A field's name on the converter's command line and in the window's stored
+// choice of columns ("unique-id"), and the field of a name.
+std::string_view fieldName(Field field);
+std::optional<Field> fieldNamed(std::string_view name);
+// Every field with a name: the canonical rows' order, then the project.
+std::span<const Field> namedFields();
 
 // One line per non-blank task: name, duration, start, finish, TAB separated,
 // each line ending with LF.

@@ -27,6 +27,10 @@ public:
     static inline const Setting kSnapshot{QStringLiteral("Snapshot"), QString()};
     static inline const Setting kExtension{QStringLiteral("Extension"), QStringLiteral("mpp")};
     static inline const Setting kLastFolder{QStringLiteral("LastFolder"), QString()};
+    // The workbook's columns: converter column names joined by commas, and
+    // "outline" when names are indented and rows grouped.
+    static inline const Setting kColumns{QStringLiteral("Columns"),
+                                         QStringLiteral("name,duration,start,finish")};
 
     virtual ~Settings() = default;
     // Throws Failure when the store cannot be read or written.

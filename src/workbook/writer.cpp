@@ -132,6 +132,7 @@ struct WorkbookWriter::State
         // column that holds no cell.
         std::vector<std::size_t> widest;
         std::vector<std::size_t> fitted; // `widest` at the fit; empty when not fitted
+        bool outlined = false;           // rows grouped: the outline settings are made
     };
 
     OutputFiles& files;
@@ -140,6 +141,8 @@ struct WorkbookWriter::State
     lxw_workbook* book = nullptr;
     lxw_format* dateFormat = nullptr;
     lxw_format* percentFormat = nullptr;
+    // The formats of cells with a look of their own, made once each.
+    std::vector<std::pair<std::pair<CellLook, lxw_format*>, lxw_format*>> lookFormats;
     std::vector<Sheet> sheets;
     int lastRow = 0;
     bool finished = false;
@@ -232,6 +235,62 @@ int WorkbookWriter::sheetCount() const
 
 CellWritten WorkbookWriter::setCell(int row, int column, const CellValue& value)
 {
+    return setCell(row, column, value, CellLook{});
+}
+
+namespace {
+
+// The format for a cell with `look` whose value would otherwise have `base`.
+lxw_format* lookFormat(lxw_workbook* book,
+                       std::vector<std::pair<std::pair<CellLook, lxw_format*>, lxw_format*>>& made,
+                       const CellLook& look, lxw_format* base)
+{
+    if (look == CellLook{})
+        return base;
+    for (const auto& [key, format] : made) {
+        if (key.first == look && key.second == base)
+            return format;
+    }
+    lxw_format* format = workbook_add_format(book);
+    if (!look.numberFormat.empty())
+        format_set_num_format(format, look.numberFormat.c_str());
+    else if (base)
+        format_set_num_format_index(format, base->num_format_index);
+    if (look.indent > 0)
+        format_set_indent(format, static_cast<uint8_t>(std::min(look.indent, kMaxIndent)));
+    made.push_back({{look, base}, format});
+    return format;
+}
+
+} // namespace
+
+void WorkbookWriter::setRowLevel(int row, int level)
+{
+    State& s = *m_state;
+    State::Sheet& sheet = s.current();
+    if (row < 1 || row > kMaxRows)
+        throw Error(kRefused, "Row out of range: " + std::to_string(row));
+    if (row < s.lastRow)
+        throw Error(kRefused, "Row " + std::to_string(row) + " comes after row " +
+                                  std::to_string(s.lastRow) + " was written");
+    lxw_row_col_options options{};
+    options.level = static_cast<uint8_t>(std::clamp(level, 0, kMaxRowLevel));
+    PlainNumbers plain(s.cLocale);
+    if (!sheet.outlined) {
+        // The fold button on the summary row, above its subtasks.
+        worksheet_outline_settings(sheet.sheet, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
+        sheet.outlined = true;
+    }
+    const lxw_error e = worksheet_set_row_opt(sheet.sheet, static_cast<lxw_row_t>(row - 1),
+                                              LXW_DEF_ROW_HEIGHT, nullptr, &options);
+    if (e != LXW_NO_ERROR)
+        throw Error(kRefused, "Cannot group a row of the sheet \"" + cleanText(sheet.name) +
+                                  "\" (" + lxw_strerror(e) + ")");
+}
+
+CellWritten WorkbookWriter::setCell(int row, int column, const CellValue& value,
+                                    const CellLook& look)
+{
     State& s = *m_state;
     State::Sheet& sheet = s.current();
     if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
@@ -255,15 +314,18 @@ CellWritten WorkbookWriter::setCell(int row, int column, const CellValue& value)
         width = displayWidth(clean);
         PlainNumbers plain(s.cLocale);
         if (clean.find('_') == std::string::npos)
-            e = worksheet_write_string(sheet.sheet, r, c, clean.c_str(), nullptr);
+            e = worksheet_write_string(sheet.sheet, r, c, clean.c_str(),
+                                       lookFormat(s.book, s.lookFormats, look, nullptr));
         else
-            e = worksheet_write_string(sheet.sheet, r, c, fileText(clean).c_str(), nullptr);
+            e = worksheet_write_string(sheet.sheet, r, c, fileText(clean).c_str(),
+                                       lookFormat(s.book, s.lookFormats, look, nullptr));
     } else if (const auto* number = std::get_if<double>(&value)) {
         if (!std::isfinite(*number))
             throw Error(kRefused, "A cell cannot hold an infinite or undefined number");
         width = displayWidth(displayedText(value));
         PlainNumbers plain(s.cLocale);
-        e = worksheet_write_number(sheet.sheet, r, c, *number, nullptr);
+        e = worksheet_write_number(sheet.sheet, r, c, *number,
+                                   lookFormat(s.book, s.lookFormats, look, nullptr));
     } else if (const auto* t = std::get_if<DateTime>(&value)) {
         const std::optional<double> serial = serialNumber(*t);
         if (!serial)
@@ -272,13 +334,15 @@ CellWritten WorkbookWriter::setCell(int row, int column, const CellValue& value)
                                       " is not a date a worksheet cell can hold");
         width = displayWidth(displayedText(value));
         PlainNumbers plain(s.cLocale);
-        e = worksheet_write_number(sheet.sheet, r, c, *serial, s.dateFormat);
+        e = worksheet_write_number(sheet.sheet, r, c, *serial,
+                                   lookFormat(s.book, s.lookFormats, look, s.dateFormat));
     } else if (const auto* share = std::get_if<Percent>(&value)) {
         if (!std::isfinite(share->fraction))
             throw Error(kRefused, "A cell cannot hold an infinite or undefined number");
         width = displayWidth(displayedText(value));
         PlainNumbers plain(s.cLocale);
-        e = worksheet_write_number(sheet.sheet, r, c, share->fraction, s.percentFormat);
+        e = worksheet_write_number(sheet.sheet, r, c, share->fraction,
+                                   lookFormat(s.book, s.lookFormats, look, s.percentFormat));
     } else {
         return CellWritten::Whole; // nothing to write
     }

@@ -32,6 +32,20 @@ enum class RowStorage { Streamed, Held };
 // process may have (512 streams by default on Windows).
 inline constexpr int kMostStreamedSheets = 256;
 
+// How a cell looks beyond its value: an indent in the spreadsheet's steps
+// and a number format of its own ("£#,##0.00"); the default looks as before.
+struct CellLook
+{
+    int indent = 0;
+    std::string numberFormat;
+
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// The deepest row outline a sheet holds, and the largest indent a cell shows.
+inline constexpr int kMaxRowLevel = 7;
+inline constexpr int kMaxIndent = 15;
+
 class WorkbookWriter
 {
 public:
@@ -53,6 +67,13 @@ public:
     // than a cell holds is cut to its first 32,767 UTF-16 units (never inside
     // a character) and says so; values no cell can hold are refused.
     CellWritten setCell(int row, int column, const CellValue& value);
+    CellWritten setCell(int row, int column, const CellValue& value, const CellLook& look);
+
+    // Puts a row of the current sheet at an outline level (0 to kMaxRowLevel,
+    // beyond is the deepest), before its cells are written; the sheet then
+    // folds each group into the row above it, as a summary task holds its
+    // subtasks.
+    void setRowLevel(int row, int level);
 
     // Fits the columns of a sheet (1-based) to the widest text shown in each.
     void fitColumns(int sheet);

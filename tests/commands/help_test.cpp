@@ -49,6 +49,8 @@ TEST_F(Help, AsksWithTheExactText)
                              "about?"));
     EXPECT_EQ(dialogs.calls[0].style, app::YesNo);
     EXPECT_TRUE(dialogs.calls[0].title.isEmpty());
+    // The columns choice is told in the details, below the question.
+    EXPECT_TRUE(dialogs.calls[0].details.contains(QStringLiteral("\"Columns\u2026\"")));
     EXPECT_TRUE(desktop.opened.empty());
 }
 

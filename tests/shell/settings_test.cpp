@@ -47,6 +47,7 @@ TEST(SettingsStore, ReadsDefaultsAndWrittenText)
         {app::Settings::kSnapshot, QString()},
         {app::Settings::kExtension, QStringLiteral("mpp")},
         {app::Settings::kLastFolder, QString()},
+        {app::Settings::kColumns, QStringLiteral("name,duration,start,finish")},
     };
     for (const auto& [setting, value] : defaults)
         EXPECT_EQ(settings.read(setting), value) << setting.key.toStdString();

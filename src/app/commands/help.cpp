@@ -15,12 +15,24 @@ const QString kHelpText = QStringLiteral(
     "Would you like to see a screenshot of these error messages so you know what I'm talking "
     "about?");
 
+// In the box's details, so the question above stays as it always was.
+const QString kColumnsHelp =
+    QStringLiteral("Columns: right-click the Import Options frame or the window's background\n"
+                   "and choose \"Columns\u2026\" to pick and order the workbook's columns.\n"
+                   "For example, check \"Resource Names\" and \"Cost\" and move them up under\n"
+                   "\"Task Name\" to see who does each task and what it costs.\n"
+                   "\"Outline\" indents the names and groups the rows under their summary tasks.\n"
+                   "\"Use the four standard columns\" goes back to Task Name, Duration,\n"
+                   "Start Date and Finish Date.");
+
 void PushButton8_Click(CommandContext& ctx)
 {
     app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "));
     // A failed question goes on as if Yes had been chosen.
     int answer = app::AnswerYes;
-    guard.step(100, [&] { answer = ctx.dialogs.messageBox(kHelpText, app::YesNo); });
+    guard.step(100, [&] {
+        answer = ctx.dialogs.messageBox(kHelpText, app::YesNo, QString(), kColumnsHelp);
+    });
     if (answer == app::AnswerNo)
         return;
     guard.step(102, [&] {

@@ -8,6 +8,8 @@ namespace taskgrid::commands {
 
 // The help question; it keeps two blanks between "Project" and "files".
 extern const QString kHelpText;
+// The details of the help box: how to choose the workbook's columns.
+extern const QString kColumnsHelp;
 
 // "Help".
 void PushButton8_Click(CommandContext& ctx);

@@ -1,5 +1,6 @@
 #include "startimport.h"
 
+#include "convert/columnchoice.h"
 #include "shell/errorreport.h"
 #include "shell/failure.h"
 
@@ -117,6 +118,16 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     request.mode = guard.test(114, [&] { return view.oneSheetSelected(); })
                        ? convert::CombineMode::OneSheet
                        : convert::CombineMode::MultiSheet;
+    // The chosen columns. A store that cannot be read gives the four standard
+    // ones quietly: the run itself has nothing to report.
+    convert::ColumnChoice columns;
+    try {
+        columns = convert::parseColumnChoice(ctx.settings.read(app::Settings::kColumns));
+    } catch (const app::Failure&) {
+        columns = convert::ColumnChoice{};
+    }
+    request.columns = columns.columns;
+    request.outline = columns.outline;
     request.outputFolder = setup.outputFolder;
     request.files = setup.files;
     request.read = setup.read;

@@ -184,6 +184,7 @@ void Form1::buildControls()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_context.reset(new commands::CommandContext{*m_list, m_dialogs, m_settings, *this, m_desktop});
+    addColumnsMenu();
 }
 
 void Form1::wireCommands()

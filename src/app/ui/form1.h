@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands/choosecolumns.h"
 #include "app/commands/startimport.h"
 #include "shell/desktop.h"
 #include "shell/dialogs.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -66,6 +68,12 @@ public:
 
     void ApplySkin();
 
+    // "Columns…" of the context menu on the window's background and on the
+    // "Import Options" frame. Tests answer the dialog through the chooser.
+    void chooseColumns();
+    void setColumnsChooser(commands::ColumnsChooser chooser);
+    QMenu& columnsMenu() const { return *m_columnsMenu; }
+
     // Every command of the window runs through here, so closing the window
     // can tell that one is under way. Failures that escape a handler are
     // still shown rather than lost.
@@ -84,6 +92,7 @@ private:
     void setFrameBackground(const QColor& colour);
     void persistCombineMode();
     void homePageDraw();
+    void addColumnsMenu();
 
     Dialogs& m_dialogs;
     Settings& m_settings;
@@ -96,6 +105,8 @@ private:
     QRadioButton* m_option3 = nullptr;
     QRadioButton* m_option4 = nullptr;
     ProgressBar1* m_progress = nullptr;
+    QMenu* m_columnsMenu = nullptr;
+    commands::ColumnsChooser m_columnsChooser;
     std::unique_ptr<commands::CommandContext> m_context;
 
     int m_pointer = DefaultPointer;

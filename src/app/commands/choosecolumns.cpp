@@ -1,0 +1,24 @@
+#include "choosecolumns.h"
+
+#include "shell/errorreport.h"
+
+namespace taskgrid::commands {
+
+void chooseColumns(CommandContext& ctx, const ColumnsChooser& chooser)
+{
+    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Columns_Click "));
+    // An unreadable store starts the dialog from the four standard columns.
+    convert::ColumnChoice current;
+    guard.step(100, [&] {
+        current = convert::parseColumnChoice(ctx.settings.read(app::Settings::kColumns));
+    });
+    std::optional<convert::ColumnChoice> chosen;
+    guard.step(102, [&] { chosen = chooser(current); });
+    if (!chosen || chosen->columns.empty())
+        return;
+    guard.step(104, [&] {
+        ctx.settings.write(app::Settings::kColumns, convert::columnChoiceText(*chosen));
+    });
+}
+
+} // namespace taskgrid::commands

@@ -1,0 +1,115 @@
+#include "columncells.h"
+
+#include "columnchoice.h"
+
+#include <algorithm>
+
+namespace taskgrid::convert {
+
+namespace {
+
+workbook::CellValue dateCell(const std::optional<schedule::DateTime>& t)
+{
+    if (!t)
+        return {}; // Project shows NA
+    return *t;
+}
+
+// A symbol that a number format would read as codes of its own ("E", "d",
+// a digit, a blank) is quoted; the usual signs go as they are.
+std::string formatSymbol(const std::string& symbol)
+{
+    const bool plain = std::all_of(symbol.begin(), symbol.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || c == '$';
+    });
+    if (plain && !symbol.empty())
+        return symbol;
+    std::string quoted = "\"";
+    for (const char c : symbol) {
+        if (c != '"')
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::optional<workbook::CellValue> cellBeyondEleven(const schedule::Task& task,
+                                                    schedule::Field field,
+                                                    const schedule::ProjectProperties& properties,
+                                                    const std::string& projectName)
+{
+    using schedule::Field;
+    switch (field) {
+    case Field::BaselineStart:
+        return dateCell(task.baselineStart);
+    case Field::BaselineFinish:
+        return dateCell(task.baselineFinish);
+    case Field::ActualStart:
+        return dateCell(task.actualStart);
+    case Field::ActualFinish:
+        return dateCell(task.actualFinish);
+    case Field::Cost:
+        if (!task.cost)
+            return workbook::CellValue{};
+        return *task.cost;
+    case Field::Predecessors:
+    case Field::ResourceNames:
+    case Field::Notes:
+    case Field::TaskMode:
+    case Field::Active:
+    case Field::Work: {
+        std::string text = schedule::fieldText(task, field, properties.currency);
+        if (text.empty())
+            return workbook::CellValue{};
+        return text;
+    }
+    case Field::Project:
+        if (projectName.empty())
+            return workbook::CellValue{};
+        return projectName;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string currencyFormat(const schedule::Currency& currency)
+{
+    std::string number = "#,##0";
+    const int digits = std::clamp(currency.digits, 0, 15);
+    if (digits > 0)
+        number += "." + std::string(static_cast<std::size_t>(digits), '0');
+    const std::string symbol = formatSymbol(currency.symbol);
+    if (currency.symbol.empty())
+        return number;
+    switch (currency.position) {
+    case schedule::CurrencyPosition::Before:
+        return symbol + number;
+    case schedule::CurrencyPosition::After:
+        return number + symbol;
+    case schedule::CurrencyPosition::BeforeWithSpace:
+        return symbol + " " + number;
+    case schedule::CurrencyPosition::AfterWithSpace:
+        return number + " " + symbol;
+    }
+    return symbol + number;
+}
+
+workbook::CellLook cellLook(const schedule::Task& task, schedule::Field field,
+                            const schedule::ProjectProperties& properties, bool outline)
+{
+    workbook::CellLook look;
+    if (outline && field == schedule::Field::Name)
+        look.indent = rowLevel(task);
+    if (field == schedule::Field::Cost)
+        look.numberFormat = currencyFormat(properties.currency);
+    return look;
+}
+
+int rowLevel(const schedule::Task& task)
+{
+    return std::max(task.outlineLevel - 1, 0);
+}
+
+} // namespace taskgrid::convert

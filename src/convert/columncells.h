@@ -1,0 +1,36 @@
+#pragma once
+
+#include "schedule/model.h"
+#include "schedule/rows.h"
+#include "workbook/cellvalue.h"
+#include "workbook/writer.h"
+
+#include <optional>
+#include <string>
+
+// The cells of the columns beyond the eleven (links, resources, notes, task
+// mode, baseline and actual dates, work, cost) and of the project column, and
+// how a chosen column's cells look.
+namespace taskgrid::convert {
+
+// The cell of one of those columns; nothing for the eleven, which the
+// conversion writes itself. `projectName` is the file's name as the progress
+// text shows it.
+std::optional<workbook::CellValue> cellBeyondEleven(const schedule::Task& task,
+                                                    schedule::Field field,
+                                                    const schedule::ProjectProperties& properties,
+                                                    const std::string& projectName);
+
+// The cost column's format: the file's symbol where the file puts it and its
+// number of digits, "£#,##0.00", "#,##0.00 \"zł\"".
+std::string currencyFormat(const schedule::Currency& currency);
+
+// How a task's cell in a column looks: cost in the file's currency; with the
+// outline on, the name indented by the task's outline level.
+workbook::CellLook cellLook(const schedule::Task& task, schedule::Field field,
+                            const schedule::ProjectProperties& properties, bool outline);
+
+// The row outline level of a task's row: its outline level less one.
+int rowLevel(const schedule::Task& task);
+
+} // namespace taskgrid::convert
