@@ -5,7 +5,7 @@
 //   scan [-n REPEATS]
 
 #include "app/commands/addall.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "folders/addfolder.h"
 #include "folders/filesystem.h"
 #include "queue/paths.h"
@@ -36,16 +36,16 @@ namespace {
 constexpr int kTop = 10, kMiddle = 10, kLeaves = 49, kFilesPerFolder = 20;
 
 // Any dialog in a benchmark run is a fault: say so and go on.
-class NoDialogs : public app::Dialogs
+class NoDialogs : public shell::Dialogs
 {
 public:
     int messageBox(const QString& text, int, const QString&, const QString&) override
     {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        return app::AnswerOk;
+        return shell::AnswerOk;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const app::OpenFileRequest&) override { return {}; }
+    QString openFile(const shell::OpenFileRequest&) override { return {}; }
     QString browseForFolder(const QString&, const QString&) override { return {}; }
 };
 
@@ -113,7 +113,7 @@ ScanResult scan(const QString& root)
     ScanResult r;
     auto start = Clock::now();
     QStringList list{root + "/"};
-    folders::GetSubDirectories2016(dialogs, list, true);
+    folders::collectSubfolders(dialogs, list, true);
     r.walk = secondsSince(start);
     r.folders = list.size();
 
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     // The whole command into a real list, with a timer standing in for the
     // window's repaints: the longest stretch without a tick is how long the
     // window went unserved.
-    app::ListView1 list;
+    app::FileList list;
     struct AnswerDialogs : NoDialogs
     {
         QString root;
@@ -187,18 +187,18 @@ int main(int argc, char** argv)
         QString browseForFolder(const QString&, const QString&) override { return root; }
     } answers;
     answers.root = root;
-    struct Settings : app::Settings
+    struct Settings : shell::Settings
     {
-        QString read(const app::Setting& s) const override { return s.defaultValue; }
-        void write(const app::Setting&, const QString&) override {}
+        QString read(const shell::Setting& s) const override { return s.defaultValue; }
+        void write(const shell::Setting&, const QString&) override {}
     } settings;
-    struct Pointer : app::PointerState
+    struct Pointer : shell::PointerState
     {
         int code = 0;
         int pointer() const override { return code; }
         void setPointer(int c) override { code = c; }
     } pointer;
-    struct NoDesktop : app::Desktop
+    struct NoDesktop : shell::Desktop
     {
         bool openUrl(const QUrl&) override { return true; }
     } desktop;
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     });
     timer.start();
     clock.start();
-    commands::PushButton4_Click(ctx);
+    commands::addAllFilesInFolder(ctx);
     const double total = clock.nsecsElapsed() / 1e6;
     timer.stop();
 

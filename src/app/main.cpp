@@ -1,5 +1,5 @@
 #include "app/ui/commandline.h"
-#include "app/ui/form1.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/qtdesktop.h"
 #include "app/ui/qtdialogs.h"
 #include "app/ui/singleinstance.h"
@@ -41,8 +41,8 @@ int main(int argc, char* argv[])
 
     taskgrid::schedule::pinLocalTimeZone();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(taskgrid::app::kSettingsOrganization);
-    QApplication::setApplicationName(taskgrid::app::kSettingsApplication);
+    QApplication::setOrganizationName(taskgrid::shell::kSettingsOrganization);
+    QApplication::setApplicationName(taskgrid::shell::kSettingsApplication);
 
     // The toolkit has taken its own options (-platform, -style, ...) out by now.
     const CommandLine line =
@@ -60,12 +60,12 @@ int main(int argc, char* argv[])
         return 0;
 
     taskgrid::app::QtDialogs dialogs;
-    taskgrid::app::Settings settings;
+    taskgrid::shell::Settings settings;
     taskgrid::app::QtDesktop desktop;
-    taskgrid::app::Form1 window(dialogs, settings, desktop);
+    taskgrid::app::MainWindow window(dialogs, settings, desktop);
     // The window shows only after the whole start-up; it may decide the
     // program cannot run at all.
-    if (!window.Form_Load())
+    if (!window.load())
         return 0;
     window.show();
     // Files named on the command line come after the start-up, as a drop.

@@ -82,7 +82,7 @@ bool isScheduleFileName(const QString& path)
 
 // The queue, as the window would hold it: files as given, folders replaced by
 // the schedule files found beneath them.
-QStringList queueFor(const std::vector<std::string>& paths, app::Dialogs& dialogs)
+QStringList queueFor(const std::vector<std::string>& paths, shell::Dialogs& dialogs)
 {
     QStringList files;
     for (const std::string& p : paths) {

@@ -66,14 +66,14 @@ int TerminalDialogs::messageBox(const QString& text, int style, const QString& t
         if (const qsizetype blank = report.indexOf(QStringLiteral("\n\n")); blank >= 0)
             report.truncate(blank);
         print(m_err, QStringLiteral("taskgrid-convert: error: ") + report + QLatin1Char('\n'));
-        return app::AnswerOk;
+        return shell::AnswerOk;
     }
     print(m_err, QStringLiteral("taskgrid-convert: ") + terminalText(text) + QLatin1Char('\n'));
-    if ((style & 7) == app::YesNo) {
+    if ((style & 7) == shell::YesNo) {
         print(m_err, QStringLiteral("taskgrid-convert: (answered No: nobody to ask)\n"));
-        return app::AnswerNo;
+        return shell::AnswerNo;
     }
-    return app::AnswerOk;
+    return shell::AnswerOk;
 }
 
 QString TerminalDialogs::inputBox(const QString&, const QString&, const QString&)
@@ -81,7 +81,7 @@ QString TerminalDialogs::inputBox(const QString&, const QString&, const QString&
     return {};
 }
 
-QString TerminalDialogs::openFile(const app::OpenFileRequest&)
+QString TerminalDialogs::openFile(const shell::OpenFileRequest&)
 {
     return {};
 }

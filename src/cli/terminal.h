@@ -36,7 +36,7 @@ private:
 
 // Dialogs with nobody to answer them: messages go to stderr, questions are
 // answered No, prompts and file dialogs are cancelled.
-class TerminalDialogs : public app::Dialogs
+class TerminalDialogs : public shell::Dialogs
 {
 public:
     explicit TerminalDialogs(std::ostream& err) : m_err(err) {}
@@ -45,7 +45,7 @@ public:
                    const QString& details = {}) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    QString openFile(const app::OpenFileRequest& request) override;
+    QString openFile(const shell::OpenFileRequest& request) override;
     QString browseForFolder(const QString& title, const QString& startFolder) override;
 
 private:

@@ -167,7 +167,7 @@ template <class F> auto translated(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const workbook::Error& e) {
-        throw app::Failure(e.number(), QString::fromUtf8(e.what()));
+        throw shell::Failure(e.number(), QString::fromUtf8(e.what()));
     }
 }
 
@@ -182,7 +182,7 @@ class Conversion
 {
 public:
     Conversion(const ConversionRequest& request, ConversionQueue& queue,
-               ConversionObserver& observer, app::Dialogs& dialogs)
+               ConversionObserver& observer, shell::Dialogs& dialogs)
         : m_request(request), m_queue(queue), m_observer(observer),
           m_guard(dialogs, kStartImportLocation),
           m_steps(request.mode == CombineMode::OneSheet ? kOneSheet : kMultiSheet),
@@ -215,7 +215,7 @@ private:
     const ConversionRequest& m_request;
     ConversionQueue& m_queue;
     ConversionObserver& m_observer;
-    app::Guard m_guard;
+    shell::Guard m_guard;
     const ModeSteps& m_steps;
     const FileSteps& m_fileSteps;
 
@@ -303,7 +303,7 @@ void Conversion::startWorkbook()
         int fileCount = 0;
         try {
             fileCount = m_queue.count();
-        } catch (const app::Failure&) {
+        } catch (const shell::Failure&) {
             fileCount = 0; // the run reports it where it reads the count
         }
         const workbook::RowStorage rows =
@@ -327,8 +327,8 @@ void Conversion::beginFile(int n)
         // Read again: files added during the run change the share.
         const int count = m_queue.count();
         if (count == 0)
-            throw app::Failure(app::ErrorNumber::DivisionByZero,
-                               QStringLiteral("Division by zero"));
+            throw shell::Failure(shell::ErrorNumber::DivisionByZero,
+                                 QStringLiteral("Division by zero"));
         m_observer.showProgress(static_cast<double>(n) / count * 100.0);
     });
     // Never open the previous file again when this entry cannot be read.
@@ -479,8 +479,9 @@ void Conversion::save()
 {
     m_guard.step(m_steps.save, [&] {
         if (!m_writer)
-            throw app::Failure(m_startFailureNumber ? m_startFailureNumber : workbook::kFileAccess,
-                               m_startFailure);
+            throw shell::Failure(m_startFailureNumber ? m_startFailureNumber
+                                                      : workbook::kFileAccess,
+                                 m_startFailure);
         const std::string written = translated([&] {
             if (!m_request.outputFile.isEmpty())
                 return m_writer->save(local(m_request.outputFile), m_request.replace);
@@ -498,7 +499,7 @@ void Conversion::save()
 } // namespace
 
 ConversionOutcome runConversion(const ConversionRequest& request, ConversionQueue& queue,
-                                ConversionObserver& observer, app::Dialogs& dialogs)
+                                ConversionObserver& observer, shell::Dialogs& dialogs)
 {
     return Conversion(request, queue, observer, dialogs).run();
 }

@@ -94,7 +94,7 @@ public:
     virtual QString text(int position) = 0; // 1-based
 };
 
-// What the run tells while it works. Every call may throw app::Failure: it is
+// What the run tells while it works. Every call may throw shell::Failure: it is
 // reported with its step and the run goes on.
 class ConversionObserver
 {
@@ -121,7 +121,7 @@ struct ConversionOutcome
 // `dialogs` with the location "PushButton2_Click" and their step numbers;
 // files that cannot be read are listed, not reported.
 ConversionOutcome runConversion(const ConversionRequest& request, ConversionQueue& queue,
-                                ConversionObserver& observer, app::Dialogs& dialogs);
+                                ConversionObserver& observer, shell::Dialogs& dialogs);
 
 // A list of paths as a queue.
 class ListQueue : public ConversionQueue

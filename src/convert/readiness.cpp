@@ -10,7 +10,7 @@ const QString kParagraph = QStringLiteral("\r\n\r\n");
 
 } // namespace
 
-bool CheckExcelInstance(const ConversionTools& tools, app::Dialogs& dialogs)
+bool CheckExcelInstance(const ConversionTools& tools, shell::Dialogs& dialogs)
 {
     if (tools.workbookWriter)
         return true;
@@ -28,20 +28,20 @@ bool CheckExcelInstance(const ConversionTools& tools, app::Dialogs& dialogs)
         QStringLiteral("4. All versions of Excel are supported by this software except for the "
                        "rare Excel Starter and Student editions.");
     try {
-        dialogs.messageBox(text, app::OkOnly);
+        dialogs.messageBox(text, shell::OkOnly);
     } catch (...) {
     }
     return false;
 }
 
-void CheckProjectInstalled(const ConversionTools& tools, app::Dialogs& dialogs)
+void CheckProjectInstalled(const ConversionTools& tools, shell::Dialogs& dialogs)
 {
     if (tools.scheduleReader)
         return;
     try {
         dialogs.messageBox(QStringLiteral("Project is not installed on this computer. You need to "
                                           "have it installed to use this software without error."),
-                           app::OkOnly);
+                           shell::OkOnly);
     } catch (...) {
     }
 }

@@ -16,7 +16,7 @@ struct ConversionTools
 // False when no workbook can be written: the program must end after the
 // message. No spreadsheet program is ever driven, so nothing warns that one
 // is open before a run.
-bool CheckExcelInstance(const ConversionTools& tools, app::Dialogs& dialogs);
-void CheckProjectInstalled(const ConversionTools& tools, app::Dialogs& dialogs);
+bool CheckExcelInstance(const ConversionTools& tools, shell::Dialogs& dialogs);
+void CheckProjectInstalled(const ConversionTools& tools, shell::Dialogs& dialogs);
 
 } // namespace taskgrid::convert

@@ -22,22 +22,22 @@ const QString kQuestion = QStringLiteral(
 
 [[noreturn]] void overflow()
 {
-    throw app::Failure(app::ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    throw shell::Failure(shell::ErrorNumber::Overflow, QStringLiteral("Overflow"));
 }
 
 QByteArray keyBytesOf(const QString& key)
 {
     const QByteArray bytes = key.toUtf8();
     if (bytes.isEmpty())
-        throw app::Failure(app::ErrorNumber::InvalidCall,
-                           QStringLiteral("Invalid procedure call or argument"));
+        throw shell::Failure(shell::ErrorNumber::InvalidCall,
+                             QStringLiteral("Invalid procedure call or argument"));
     return bytes;
 }
 
 QString samplesFolder()
 {
     // Shown in the queue: the platform's separators.
-    return QDir::toNativeSeparators(app::programFolder() + QStringLiteral("/Samples"));
+    return QDir::toNativeSeparators(shell::programFolder() + QStringLiteral("/Samples"));
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QString ScrambleText(const QString& text, const QString& key)
     QString out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        app::yieldToEventLoop();
+        shell::yieldToEventLoop();
         int v = static_cast<unsigned char>(bytes[i]) +
                 static_cast<unsigned char>(keyBytes[i % keyBytes.size()]);
         if (v > 255)
@@ -69,11 +69,11 @@ QString UnscrambleText(const QString& text, const QString& key)
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        app::yieldToEventLoop();
+        shell::yieldToEventLoop();
         const int c = text[i].unicode();
         if (c > 255)
-            throw app::Failure(app::ErrorNumber::InvalidCall,
-                               QStringLiteral("Invalid procedure call or argument"));
+            throw shell::Failure(shell::ErrorNumber::InvalidCall,
+                                 QStringLiteral("Invalid procedure call or argument"));
         int v = c - static_cast<unsigned char>(keyBytes[i % keyBytes.size()]);
         if (v < 1)
             v += 255;
@@ -82,7 +82,7 @@ QString UnscrambleText(const QString& text, const QString& key)
     return QString::fromUtf8(bytes);
 }
 
-void RecordSampleFiles(app::Settings& settings)
+void RecordSampleFiles(shell::Settings& settings)
 {
     const QString prefix = samplesFolder() + QDir::separator();
     QStringList paths;
@@ -90,21 +90,21 @@ void RecordSampleFiles(app::Settings& settings)
         paths.append(prefix + name);
     // Scrambling first means an over-long list leaves the setting untouched.
     const QString scrambled = ScrambleText(paths.join(QLatin1Char('|')));
-    settings.write(app::Settings::kSnapshot, scrambled);
+    settings.write(shell::Settings::kSnapshot, scrambled);
 }
 
-void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Settings& settings,
-                     app::Desktop& desktop)
+void LoadSampleFiles(queue::FileQueue& list, shell::Dialogs& dialogs, shell::Settings& settings,
+                     shell::Desktop& desktop)
 {
-    const QString recorded = UnscrambleText(settings.read(app::Settings::kSnapshot));
+    const QString recorded = UnscrambleText(settings.read(shell::Settings::kSnapshot));
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(QLatin1Char('|'))) {
             // The queue is compared exactly: the recorded path is the one added.
-            if (app::FileExists(path) && !queue::IsInList(list, path))
+            if (shell::FileExists(path) && !queue::IsInList(list, path))
                 list.append(path);
         }
     }
-    if (dialogs.messageBox(kQuestion, app::YesNo) != app::AnswerYes)
+    if (dialogs.messageBox(kQuestion, shell::YesNo) != shell::AnswerYes)
         return;
     // Some desktops answer a missing folder with an error box of their own.
     const QString folder = samplesFolder();
@@ -115,7 +115,7 @@ void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Setting
         dialogs.messageBox(QStringLiteral("The sample files are in %1, but no program could be "
                                           "started to show that folder.")
                                .arg(QDir::toNativeSeparators(folder)),
-                           app::OkOnly);
+                           shell::OkOnly);
 }
 
 } // namespace taskgrid::extras

@@ -26,11 +26,11 @@ QString UnscrambleText(const QString& text, const QString& key = kScrambleKey);
 
 // Records the openable files of the Samples folder in "Snapshot". Failures
 // (the store, the listing, an over-long list) pass to the caller.
-void RecordSampleFiles(app::Settings& settings);
+void RecordSampleFiles(shell::Settings& settings);
 
 // Appends the recorded samples that still exist and are not queued yet, then
 // offers to open the Samples folder. Failures pass to the caller.
-void LoadSampleFiles(queue::FileQueue& list, app::Dialogs& dialogs, app::Settings& settings,
-                     app::Desktop& desktop);
+void LoadSampleFiles(queue::FileQueue& list, shell::Dialogs& dialogs, shell::Settings& settings,
+                     shell::Desktop& desktop);
 
 } // namespace taskgrid::extras

@@ -73,7 +73,7 @@ public:
     void yield()
     {
         if (!m_sinceYield.isValid() || m_sinceYield.hasExpired(4)) {
-            app::yieldToEventLoop();
+            shell::yieldToEventLoop();
             m_sinceYield.start();
         }
     }
@@ -104,9 +104,9 @@ private:
 };
 
 // Returns how many folders it appended to the list.
-qsizetype walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse, Walk& walk)
+qsizetype walkLevel(shell::Dialogs& dialogs, QStringList& folderList, bool recurse, Walk& walk)
 {
-    app::Guard guard(dialogs, kScanLocation);
+    shell::Guard guard(dialogs, kScanLocation);
     const FileSystem& fs = fileSystem(); // 100
     QStringList children;                // 104
 
@@ -137,8 +137,8 @@ qsizetype walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse
             step(112, [&] {
                 attributes = fs.attributes(entry);
                 if (attributes < 0)
-                    throw app::Failure(app::ErrorNumber::PathNotFound,
-                                       QStringLiteral("Path not found"));
+                    throw shell::Failure(shell::ErrorNumber::PathNotFound,
+                                         QStringLiteral("Path not found"));
             });
             step(114, [&] { walk.yield(); });
             if (!test(116, [&] { return passesFolderFilter(fs, entry, attributes); }))
@@ -157,7 +157,7 @@ qsizetype walkLevel(app::Dialogs& dialogs, QStringList& folderList, bool recurse
                 if (walk.admit(child))
                     children.append(child); // 132, 134
             }
-        } catch (const app::Failure& f) {
+        } catch (const shell::Failure& f) {
             failure = f.number();
         } catch (const std::bad_alloc&) {
             failure = base::number(base::ErrorNumber::OutOfMemory);
@@ -228,14 +228,14 @@ bool matchFrom(QStringView name, QStringView pattern)
 
 } // namespace
 
-QString BrowseForFolder(app::Dialogs& dialogs, const QString& title, const QString& startFolder)
+QString BrowseForFolder(shell::Dialogs& dialogs, const QString& title, const QString& startFolder)
 {
     // Whatever form the dialog gives, the root keeps its separator and every
     // other folder has none.
     return queue::WithoutEndingSeparators(dialogs.browseForFolder(title, startFolder));
 }
 
-void GetSubDirectories2016(app::Dialogs& dialogs, QStringList& folderList, bool recurse)
+void collectSubfolders(shell::Dialogs& dialogs, QStringList& folderList, bool recurse)
 {
     Walk walk(fileSystem());
     for (const QString& entry : std::as_const(folderList))
@@ -295,17 +295,17 @@ bool MatchesPattern(QStringView name, QStringView pattern)
     return pattern.endsWith(QLatin1String(".*")) && matchFrom(name, pattern.chopped(2));
 }
 
-void ScanDroppedFolder(app::Dialogs& dialogs, const QString& folder,
+void ScanDroppedFolder(shell::Dialogs& dialogs, const QString& folder,
                        const std::function<void(const QString&)>& found)
 {
     QStringList folders{folder + separator()};
-    GetSubDirectories2016(dialogs, folders, true);
+    collectSubfolders(dialogs, folders, true);
     for (const QString& entry : std::as_const(folders)) {
         const QString dir = entry.chopped(1);
         QStringList names;
         try {
             names = ListFilesInFolder(dir, QStringLiteral("*.*"));
-        } catch (const app::Failure&) {
+        } catch (const shell::Failure&) {
             // Gone or denied since the walk: it has nothing to give.
             continue;
         }

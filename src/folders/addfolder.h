@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 class Dialogs;
 }
 
@@ -15,18 +15,18 @@ namespace taskgrid::folders {
 
 // The folder dialog, opening on the start folder. Gives "" when cancelled;
 // the root comes back with its separator ("/"), any other folder without.
-QString BrowseForFolder(app::Dialogs& dialogs, const QString& title, const QString& startFolder);
+QString BrowseForFolder(shell::Dialogs& dialogs, const QString& title, const QString& startFolder);
 
 // Extends a folder list (each entry ending in a separator) in place with the
 // subfolders beneath its entries, breadth-first; only the first level when
 // recurse is false. Folders whose listing is denied or gone are taken out.
 // Unexpected failures are reported through the dialogs and the walk goes on.
-void GetSubDirectories2016(app::Dialogs& dialogs, QStringList& folderList, bool recurse);
+void collectSubfolders(shell::Dialogs& dialogs, QStringList& folderList, bool recurse);
 
 // Names (without folder) of the files in a folder that match a wildcard
 // pattern and can be opened, hidden ones included, folders never, sorted by
 // name without regard to case. Empty when there is none or the folder is not
-// there; throws app::Failure when the folder cannot be listed.
+// there; throws shell::Failure when the folder cannot be listed.
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 
 // True when the path can be opened as an existing file.
@@ -56,7 +56,7 @@ bool MatchesPattern(QStringView name, QStringView pattern);
 // folder's files matching "*.*", leaving out names beginning with "~", files
 // that cannot be opened and files that are exactly hidden and archive.
 // Hands each path to `found` as soon as it is known.
-void ScanDroppedFolder(app::Dialogs& dialogs, const QString& folder,
+void ScanDroppedFolder(shell::Dialogs& dialogs, const QString& folder,
                        const std::function<void(const QString&)>& found);
 
 } // namespace taskgrid::folders

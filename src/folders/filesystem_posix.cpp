@@ -22,12 +22,14 @@ namespace {
     switch (error) {
     case EACCES:
     case EPERM:
-        throw app::Failure(app::ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
+        throw shell::Failure(shell::ErrorNumber::PermissionDenied,
+                             QStringLiteral("Permission denied"));
     case ENOENT:
     case ENOTDIR:
-        throw app::Failure(app::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
+        throw shell::Failure(shell::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     default:
-        throw app::Failure(app::ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
+        throw shell::Failure(shell::ErrorNumber::FileAccess,
+                             QStringLiteral("Path/File access error"));
     }
 }
 

@@ -40,15 +40,17 @@ std::wstring withoutTrailingSeparators(const QString& path)
 {
     switch (error) {
     case ERROR_ACCESS_DENIED:
-        throw app::Failure(app::ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
+        throw shell::Failure(shell::ErrorNumber::PermissionDenied,
+                             QStringLiteral("Permission denied"));
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
     case ERROR_DIRECTORY:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
-        throw app::Failure(app::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
+        throw shell::Failure(shell::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     default:
-        throw app::Failure(app::ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
+        throw shell::Failure(shell::ErrorNumber::FileAccess,
+                             QStringLiteral("Path/File access error"));
     }
 }
 

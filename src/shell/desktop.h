@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // Opening files, folders and web pages with the desktop's default
 // application. Tests record the requests instead of opening anything.
@@ -13,4 +13,4 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
 };
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

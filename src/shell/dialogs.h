@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // Message box styles and answers, with the values the window's code compares.
 enum MessageStyle : int { OkOnly = 0, YesNo = 4, Exclamation = 48 };
@@ -43,4 +43,4 @@ public:
     virtual QString browseForFolder(const QString& title, const QString& startFolder) = 0;
 };
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -1,6 +1,6 @@
 #include "errorreport.h"
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 QString errorReportText(const QString& description, const QString& location, int step)
 {
@@ -16,4 +16,4 @@ void showErrorReport(Dialogs& dialogs, const QString& description, const QString
                        QStringLiteral("Application Error"));
 }
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -9,7 +9,7 @@
 #include <new>
 #include <utility>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 inline const QString kSupportAddress = QStringLiteral("support@taskgrid.app");
 
@@ -68,4 +68,4 @@ private:
     QString m_location;
 };
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 namespace {
 
@@ -55,4 +55,4 @@ void resetProgramEndingForTesting()
     g_ending = false;
 }
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // Lets pending events run in the middle of long work. When the main window
 // was closed meanwhile, the program ends here: the work under way must not
@@ -20,4 +20,4 @@ void resetProgramEndingForTesting();
 // Runs the exit action when the program is ending.
 void exitIfProgramEnding();
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 using base::ErrorNumber;
 
@@ -35,4 +35,4 @@ private:
     std::string m_what;
 };
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 bool FileExists(const QString& path)
 {
@@ -13,4 +13,4 @@ bool FileExists(const QString& path)
     return info.exists() && info.lastModified().isValid();
 }
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // True when the last-modified time of the file at path can be read; never
 // fails.
 bool FileExists(const QString& path);
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

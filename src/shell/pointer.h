@@ -1,6 +1,6 @@
 #pragma once
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // The main window's pointer; Busy doubles as the work-under-way flag.
 enum Pointer : int { DefaultPointer = 0, BusyPointer = 11, HandPointer = 99 };
@@ -14,4 +14,4 @@ public:
     bool isBusy() const { return pointer() == BusyPointer; }
 };
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

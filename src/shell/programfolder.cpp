@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 namespace {
 
@@ -35,4 +35,4 @@ void setProgramFolderForTesting(const QString& folder)
     testFolder() = folder;
 }
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

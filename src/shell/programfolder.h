@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // The folder holding the program's own files ("HAND-M.CUR", "drag.ico",
 // "Samples", ...): the executable's folder when it holds them, else
@@ -12,4 +12,4 @@ QString programFolder();
 // Tests point the program at a folder of their own.
 void setProgramFolderForTesting(const QString& folder);
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

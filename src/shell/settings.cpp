@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 namespace {
 
@@ -54,4 +54,4 @@ void Settings::write(const Setting& setting, const QString& value)
         accessError();
 }
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace taskgrid::app {
+namespace taskgrid::shell {
 
 // Where the store keeps its values: the registry key or INI file of this
 // organization and application.
@@ -38,4 +38,4 @@ public:
     virtual void write(const Setting& setting, const QString& value);
 };
 
-} // namespace taskgrid::app
+} // namespace taskgrid::shell

@@ -1,7 +1,7 @@
 // Choosing the workbook's columns in the window: the context menu, the
 // dialog, the settings store and the imports that follow.
 #include "app/ui/columnsdialog.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "support/qstringprinter.h"
 #include "windowfixture.h"
 
@@ -111,7 +111,7 @@ protected:
 
 TEST_F(ColumnsWindow, TheFrameTellsOfTheMenuAndTheLayoutStays)
 {
-    app::Form1& w = window();
+    app::MainWindow& w = window();
     auto* frame = w.findChild<QGroupBox*>(QStringLiteral("Frame1"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->toolTip(), app::kColumnsHint);
@@ -130,7 +130,7 @@ TEST_F(ColumnsWindow, TheFrameTellsOfTheMenuAndTheLayoutStays)
 
 TEST_F(ColumnsWindow, TheChoiceIsKeptAndACancelKeepsTheOldOne)
 {
-    window().Form_Load();
+    window().load();
     convert::ColumnChoice chosen;
     chosen.columns = {Field::Id, Field::Name, Field::Duration};
     chosen.outline = true;
@@ -165,8 +165,8 @@ TEST_F(ColumnsWindow, BothModesWriteTheChosenColumns)
     const auto python = openpyxlPython();
     if (!python)
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     QTemporaryDir plans;
     const QString plan = plans.filePath(QStringLiteral("plan.xml"));
     QFile file(plan);
@@ -212,7 +212,7 @@ TEST_F(ColumnsWindow, AStoreThatCannotBeReadImportsTheFourColumnsWithoutAReport)
     const auto python = openpyxlPython();
     if (!python)
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    app::Form1& w = window();
+    app::MainWindow& w = window();
     QTemporaryDir plans;
     const QString plan = plans.filePath(QStringLiteral("plan.xml"));
     QFile file(plan);
@@ -236,20 +236,20 @@ TEST_F(ColumnsWindow, AStoreThatCannotBeReadImportsTheFourColumnsWithoutAReport)
 
 TEST(ColumnsStore, TheChoiceSurvivesARestart)
 {
-    QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, app::kSettingsOrganization,
-                            app::kSettingsApplication)
+    QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope,
+                            shell::kSettingsOrganization, shell::kSettingsApplication)
                       .fileName());
     convert::ColumnChoice chosen;
     chosen.columns = {Field::Milestone, Field::Name};
     chosen.outline = true;
     {
-        app::Settings store;
-        EXPECT_TRUE(convert::parseColumnChoice(store.read(app::Settings::kColumns)).isStandard());
-        store.write(app::Settings::kColumns, convert::columnChoiceText(chosen));
+        shell::Settings store;
+        EXPECT_TRUE(convert::parseColumnChoice(store.read(shell::Settings::kColumns)).isStandard());
+        store.write(shell::Settings::kColumns, convert::columnChoiceText(chosen));
     }
     // A new store object reads the file again, as the next start of the program does.
-    const app::Settings restarted;
-    EXPECT_EQ(convert::parseColumnChoice(restarted.read(app::Settings::kColumns)), chosen);
+    const shell::Settings restarted;
+    EXPECT_EQ(convert::parseColumnChoice(restarted.read(shell::Settings::kColumns)), chosen);
 }
 
 } // namespace

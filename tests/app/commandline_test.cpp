@@ -1,5 +1,5 @@
 #include "app/ui/commandline.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "support/nativepath.h"
 #include "windowfixture.h"
 
@@ -13,7 +13,7 @@ using taskgrid::test::WindowTest;
 
 namespace {
 
-QStringList queued(app::Form1& w)
+QStringList queued(app::MainWindow& w)
 {
     QStringList out;
     for (int i = 1; i <= w.list().count(); ++i)
@@ -77,14 +77,14 @@ TEST_F(WindowTest, FilesAndFoldersOnTheCommandLineAreQueuedAsADropAfterStartUp)
     touch(root + "/plans/a.mpp");
     touch(root + "/plans/~lock.mpp");
     touch(root + "/plans/deeper/c.xml");
-    settings.values.insert(app::Settings::kSnapshot.key, QStringLiteral("recorded"));
+    settings.values.insert(shell::Settings::kSnapshot.key, QStringLiteral("recorded"));
 
     const CommandLine line =
         app::readCommandLine({QStringLiteral("taskgrid"), QStringLiteral("second.mpp"),
                               root + "/first.xml", QStringLiteral("plans/")},
                              root);
     ASSERT_EQ(line.action, CommandLine::Action::Start);
-    ASSERT_TRUE(window().Form_Load());
+    ASSERT_TRUE(window().load());
     EXPECT_EQ(window().list().count(), 0);
     window().show();
     app::queueCommandLinePaths(window(), line.paths);

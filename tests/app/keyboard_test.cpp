@@ -1,4 +1,4 @@
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 }
 
 // The window shown and active, so that focus is real.
-void showActive(app::Form1& w)
+void showActive(app::MainWindow& w)
 {
     w.show();
     w.activateWindow();
@@ -53,8 +53,8 @@ int darkenedPixels(const QImage& without, const QImage& with)
 // Enter and the keypad's Enter press the focused button, as Space does.
 TEST_F(WindowTest, EnterPressesTheFocusedButton)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     showActive(w);
     using Kind = test::DialogCall::Kind;
     struct Asking
@@ -68,8 +68,8 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton)
         {"PushButton1", Kind::OpenFile, "Add File(s)", -1},
         {"PushButton2", Kind::Message, "No files added.", 0},
         {"PushButton4", Kind::Input, "", -1},
-        {"PushButton7", Kind::Message, "", app::AnswerNo},
-        {"PushButton8", Kind::Message, "", app::AnswerNo},
+        {"PushButton7", Kind::Message, "", shell::AnswerNo},
+        {"PushButton8", Kind::Message, "", shell::AnswerNo},
     };
     for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
         const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
@@ -113,7 +113,7 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton)
     help->setFocus(Qt::TabFocusReason);
     pressKey(help, Qt::Key_A);
     EXPECT_EQ(clicked.count(), 0);
-    dialogs.answer(app::AnswerNo);
+    dialogs.answer(shell::AnswerNo);
     pressKey(help, Qt::Key_Space);
     EXPECT_EQ(clicked.count(), 1);
 }
@@ -122,8 +122,8 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton)
 // both options draw a frame that is not there without focus.
 TEST_F(WindowTest, TheFocusedControlShowsAFrame)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     w.list().append(QStringLiteral("/a.mpp"));
     showActive(w);
     auto* frame = w.findChild<QGroupBox*>(QStringLiteral("Frame1"));
@@ -152,8 +152,8 @@ TEST_F(WindowTest, TheFocusedControlShowsAFrame)
 // too, the buttons in Arial bold 11.25 pt.
 TEST_F(WindowTest, EveryControlHasTheDesignsFont)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     w.show();
     QList<QWidget*> small = {&w.list(), w.list().header(),
                              w.findChild<QGroupBox*>(QStringLiteral("Frame1"))};

@@ -23,12 +23,12 @@ protected:
     Gestures()
     {
         EXPECT_TRUE(m_folder.isValid());
-        app::setProgramFolderForTesting(m_folder.path());
+        shell::setProgramFolderForTesting(m_folder.path());
         app::installListGestures(*list, ctx);
         gestures = app::ListGestures::of(*list);
         gestures->setCursorSource([this] { return QPoint(40, screenY); });
     }
-    ~Gestures() override { app::setProgramFolderForTesting(QString()); }
+    ~Gestures() override { shell::setProgramFolderForTesting(QString()); }
 
     void writeDragIcon()
     {
@@ -162,9 +162,9 @@ TEST_F(Gestures, MovingRestoresTheWindowPointerUnlessBusy)
         int after;
     };
     const Case cases[] = {
-        {app::HandPointer, app::DefaultPointer},
-        {app::DefaultPointer, app::DefaultPointer},
-        {app::BusyPointer, app::BusyPointer},
+        {shell::HandPointer, shell::DefaultPointer},
+        {shell::DefaultPointer, shell::DefaultPointer},
+        {shell::BusyPointer, shell::BusyPointer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);

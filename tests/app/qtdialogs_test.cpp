@@ -108,7 +108,7 @@ TEST(QtDialogs, MessageBoxShowsTheAskedBox)
         QStringLiteral("OK"));
     EXPECT_EQ(dialogs.messageBox(QStringLiteral("Bad <b>file</b>\r\nat line 5\r\rPlease"), 48,
                                  QStringLiteral("Application Error")),
-              app::AnswerOk);
+              shell::AnswerOk);
 
     // A question answers with the button pressed, Enter with Yes; closing it answers No.
     for (const char* press : {"Yes", "No", "", "Enter"}) {
@@ -122,8 +122,8 @@ TEST(QtDialogs, MessageBoxShowsTheAskedBox)
             },
             QString::fromLatin1(press));
         const QByteArray pressed(press);
-        EXPECT_EQ(dialogs.messageBox(QStringLiteral("Go on?"), app::YesNo),
-                  pressed == "Yes" || pressed == "Enter" ? app::AnswerYes : app::AnswerNo)
+        EXPECT_EQ(dialogs.messageBox(QStringLiteral("Go on?"), shell::YesNo),
+                  pressed == "Yes" || pressed == "Enter" ? shell::AnswerYes : shell::AnswerNo)
             << press;
     }
 }
@@ -175,8 +175,8 @@ TEST(QtDialogs, ALongMessageScrollsInsideABoxThatFitsTheScreen)
             EXPECT_TRUE(onScreen(detailsArea));
         },
         QStringLiteral("OK"));
-    EXPECT_EQ(dialogs.messageBox(text, app::OkOnly, QString(), details.join(QLatin1Char('\n'))),
-              app::AnswerOk);
+    EXPECT_EQ(dialogs.messageBox(text, shell::OkOnly, QString(), details.join(QLatin1Char('\n'))),
+              shell::AnswerOk);
 }
 
 TEST(QtDialogs, InputBoxGivesTheTextOrNothingOnCancel)
@@ -218,7 +218,7 @@ TEST(OpenFileResult, JoinsTheChoiceInTheDialogsForm)
     try {
         app::openFileResult(two, size);
         ADD_FAILURE() << "no failure";
-    } catch (const app::Failure& f) {
+    } catch (const shell::Failure& f) {
         EXPECT_EQ(f.number(), 20476);
     }
 }
@@ -247,7 +247,7 @@ TEST(QtDialogs, ABoxIsWideEnoughForItsTitle)
             EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(title) + 100);
         },
         QStringLiteral("OK"));
-    dialogs.messageBox(QStringLiteral("No files added."), app::OkOnly, title);
+    dialogs.messageBox(QStringLiteral("No files added."), shell::OkOnly, title);
 }
 
 // A reason longer than the box is wide wraps within the details: it is read
@@ -271,7 +271,7 @@ TEST(QtDialogs, LongDetailsWrap)
             EXPECT_GT(area->document()->firstBlock().layout()->lineCount(), 1);
         },
         QStringLiteral("OK"));
-    dialogs.messageBox(QStringLiteral("Done."), app::OkOnly, QString(), reason);
+    dialogs.messageBox(QStringLiteral("Done."), shell::OkOnly, QString(), reason);
 }
 
 #if !defined(_WIN32) && !defined(__APPLE__)

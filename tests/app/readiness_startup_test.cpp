@@ -7,10 +7,10 @@ TEST_F(WindowTest, NoSpreadsheetApplicationEndsTheProgramBeforeTheWindowShows)
 {
     commands::ImportSetup setup = importSetup();
     setup.tools.workbookWriter = false;
-    app::Form1 w(dialogs, settings, desktop, setup);
+    app::MainWindow w(dialogs, settings, desktop, setup);
     w.setPause([this](double s) { pauses.push_back(s); });
     w.setRandomSource([] { return 0.5; });
-    EXPECT_FALSE(w.Form_Load());
+    EXPECT_FALSE(w.load());
     const auto messages = dialogs.messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_TRUE(messages.back().startsWith(QStringLiteral("Error 842001.")));
@@ -22,12 +22,12 @@ TEST_F(WindowTest, NoProjectApplicationIsSaidAndStartUpGoesOn)
 {
     commands::ImportSetup setup = importSetup();
     setup.tools.scheduleReader = false;
-    app::Form1 w(dialogs, settings, desktop, setup);
+    app::MainWindow w(dialogs, settings, desktop, setup);
     w.setPause([this](double s) { pauses.push_back(s); });
     w.setRandomSource([] { return 0.5; });
-    settings.values.insert(app::Settings::kOption3.key, QStringLiteral("1"));
-    settings.values.insert(app::Settings::kOption4.key, QStringLiteral("0"));
-    EXPECT_TRUE(w.Form_Load());
+    settings.values.insert(shell::Settings::kOption3.key, QStringLiteral("1"));
+    settings.values.insert(shell::Settings::kOption4.key, QStringLiteral("0"));
+    EXPECT_TRUE(w.load());
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Project is not installed")));

@@ -1,4 +1,4 @@
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "app/ui/singleinstance.h"
 #include "support/nativepath.h"
 #include "support/temptree.h"
@@ -263,7 +263,7 @@ TEST_F(SecondStart, HandsItsFilesAndFoldersToTheRunningWindow)
     tree.add(QStringLiteral("one.mpp")).add(QStringLiteral("more/two.mpx"));
     InstanceChannel channel(app::instanceChannelName());
     ASSERT_EQ(channel.handOverOrListen({}), InstanceChannel::Role::Listening);
-    ASSERT_TRUE(window().Form_Load());
+    ASSERT_TRUE(window().load());
     window().show();
     window().list().append(QStringLiteral("/queued/before.mpp"));
     app::receiveHandOvers(channel, window());
@@ -283,7 +283,7 @@ TEST_F(SecondStart, WithoutFilesBringsTheRunningWindowToTheFront)
 {
     InstanceChannel channel(app::instanceChannelName());
     ASSERT_EQ(channel.handOverOrListen({}), InstanceChannel::Role::Listening);
-    ASSERT_TRUE(window().Form_Load());
+    ASSERT_TRUE(window().load());
     app::receiveHandOvers(channel, window());
     window().showMinimized();
 

@@ -1,5 +1,5 @@
 #include "app/ui/apptitle.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "app/ui/pause.h"
 #include "windowfixture.h"
 
@@ -19,7 +19,7 @@ using taskgrid::test::WindowTest;
 
 namespace {
 
-QRadioButton* option(app::Form1& w, const char* name)
+QRadioButton* option(app::MainWindow& w, const char* name)
 {
     return w.findChild<QRadioButton*>(QString::fromLatin1(name));
 }
@@ -74,16 +74,16 @@ TEST_F(WindowTest, StartUpRestoresTheCombineMode)
         SCOPED_TRACE(std::string(c.option4 ? c.option4 : "-") + "/" +
                      (c.option3 ? c.option3 : "-"));
         test::MemorySettings store;
-        store.values.insert(app::Settings::kSnapshot.key, QStringLiteral("recorded"));
+        store.values.insert(shell::Settings::kSnapshot.key, QStringLiteral("recorded"));
         if (c.option4)
-            store.values.insert(app::Settings::kOption4.key, QString::fromUtf8(c.option4));
+            store.values.insert(shell::Settings::kOption4.key, QString::fromUtf8(c.option4));
         if (c.option3)
-            store.values.insert(app::Settings::kOption3.key, QString::fromUtf8(c.option3));
+            store.values.insert(shell::Settings::kOption3.key, QString::fromUtf8(c.option3));
         test::ScriptedDialogs boxes;
-        app::Form1 w(boxes, store, desktop, importSetup());
+        app::MainWindow w(boxes, store, desktop, importSetup());
         w.setPause([](double) {});
         w.setRandomSource([] { return 0.5; });
-        EXPECT_TRUE(w.Form_Load());
+        EXPECT_TRUE(w.load());
         EXPECT_EQ(option(w, "Option4")->isChecked(), c.selected4);
         EXPECT_EQ(option(w, "Option3")->isChecked(), c.selected3);
         EXPECT_TRUE(w.oneSheetSelected() == c.selected4);
@@ -103,8 +103,8 @@ TEST_F(WindowTest, StartUpRestoresTheCombineMode)
 
 TEST_F(WindowTest, StartUpWithAnEmptyStoreSetsUpTheWindow)
 {
-    app::Form1& w = window();
-    EXPECT_TRUE(w.Form_Load());
+    app::MainWindow& w = window();
+    EXPECT_TRUE(w.load());
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Taskgrid"));
     EXPECT_EQ(app::applicationTitle(), QStringLiteral("Taskgrid"));
@@ -124,15 +124,15 @@ TEST_F(WindowTest, HomePageOpensOnlyOnTheSeventhDraw)
         random = r;
         desktop.opened.clear();
         test::ScriptedDialogs boxes;
-        app::Form1 w(boxes, settings, desktop, importSetup());
+        app::MainWindow w(boxes, settings, desktop, importSetup());
         w.setPause([](double) {});
         w.setRandomSource([&] { return random; });
-        w.Form_Load();
+        w.load();
         EXPECT_EQ(desktop.opened.size(), r >= 0.06 && r < 0.07 ? 1u : 0u) << r;
     }
     random = 0.065;
     desktop.opened.clear();
-    window().Form_Load();
+    window().load();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0].scheme(), QStringLiteral("https"));
 }
@@ -141,7 +141,7 @@ TEST_F(WindowTest, HomePageThatCannotOpenIsReportedAtItsStep)
 {
     random = 0.065;
     desktop.result = false;
-    EXPECT_TRUE(window().Form_Load());
+    EXPECT_TRUE(window().load());
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_TRUE(reports()[0].contains(QStringLiteral("at line 106\r\r")));
     // Start-up went on to the end.
@@ -152,7 +152,7 @@ TEST_F(WindowTest, HomePageThatCannotOpenIsReportedAtItsStep)
 TEST_F(WindowTest, BrokenStoreIsReportedAndStartUpGoesOn)
 {
     settings.failReads = true;
-    EXPECT_TRUE(window().Form_Load());
+    EXPECT_TRUE(window().load());
     std::vector<int> steps;
     for (const QString& r : reports()) {
         EXPECT_TRUE(r.startsWith(QStringLiteral("Path/File access error\r\n")));
@@ -168,7 +168,7 @@ TEST_F(WindowTest, BrokenStoreIsReportedAndStartUpGoesOn)
 TEST_F(WindowTest, HandPointerImageLoadsFromTheProgramFolder)
 {
     writeFile(programDir.filePath(QStringLiteral("HAND-M.CUR")), cursorFile(9, 3));
-    window().Form_Load();
+    window().load();
     EXPECT_TRUE(dialogs.calls.empty());
     ASSERT_TRUE(window().handCursor().has_value());
     EXPECT_EQ(window().handCursor()->hotSpot(), QPoint(9, 3));
@@ -177,7 +177,7 @@ TEST_F(WindowTest, HandPointerImageLoadsFromTheProgramFolder)
 TEST_F(WindowTest, DamagedPointerFileIsReportedAtStep104)
 {
     writeFile(programDir.filePath(QStringLiteral("HAND-M.CUR")), QByteArray("not a cursor"));
-    EXPECT_TRUE(window().Form_Load());
+    EXPECT_TRUE(window().load());
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_TRUE(reports()[0].contains(QStringLiteral("at line 104\r\r")));
     EXPECT_FALSE(window().handCursor().has_value());
@@ -185,9 +185,9 @@ TEST_F(WindowTest, DamagedPointerFileIsReportedAtStep104)
 
 TEST_F(WindowTest, SkinRecoloursAndStylesOnlyWhenPresent)
 {
-    app::Form1& w = window();
+    app::MainWindow& w = window();
     auto* frame = w.findChild<QGroupBox*>(QStringLiteral("Frame1"));
-    w.Form_Load();
+    w.load();
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_TRUE(w.styleSheet().isEmpty());
 
@@ -210,7 +210,7 @@ TEST_F(WindowTest, SkinRecoloursAndStylesOnlyWhenPresent)
 TEST_F(WindowTest, UnreadableSkinFailsStep100AndStartUpGoesOn)
 {
     writeFile(programDir.filePath(QStringLiteral("x/o.cjs")), QByteArray("\xff\xfe\xfd bad"));
-    EXPECT_TRUE(window().Form_Load());
+    EXPECT_TRUE(window().load());
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_TRUE(reports()[0].contains(QStringLiteral("at line 100\r\r")));
     EXPECT_TRUE(window().styleSheet().isEmpty());
@@ -277,7 +277,7 @@ TEST(CursorFile, RejectsWhatIsNoCursor)
     for (const QByteArray& data : {QByteArray(), QByteArray(22, '\0'),
                                    QByteArray("\0\0\2\0\1\0", 6) + QByteArray(16, 'x')}) {
         writeFile(path, data);
-        EXPECT_THROW(app::loadCursorFile(path), app::Failure);
+        EXPECT_THROW(app::loadCursorFile(path), shell::Failure);
     }
-    EXPECT_THROW(app::loadCursorFile(dir.filePath(QStringLiteral("missing.cur"))), app::Failure);
+    EXPECT_THROW(app::loadCursorFile(dir.filePath(QStringLiteral("missing.cur"))), shell::Failure);
 }

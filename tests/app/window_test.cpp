@@ -1,4 +1,4 @@
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "support/nativepath.h"
 #include "support/temptree.h"
 #include "windowfixture.h"
@@ -18,7 +18,7 @@ using test::WindowTest;
 
 namespace {
 
-void click(app::Form1& w, const char* name)
+void click(app::MainWindow& w, const char* name)
 {
     auto* button = w.findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr) << name;
@@ -46,15 +46,15 @@ TEST_F(WindowTest, ButtonsAndDropsFillTheQueue)
 {
     test::TempTree t;
     t.add("a.mpp").add("sub/b.mpp").add("notes.txt");
-    app::Form1& w = window();
-    app::ListView1& list = w.list();
+    app::MainWindow& w = window();
+    app::FileList& list = w.list();
 
     // The dialogs answer with the platform's separators, as the real ones do.
     dialogs.answer(native(t.path("notes.txt")));
     click(w, "PushButton1");
     dialogs.answer("mpp").answer(native(t.root()));
     click(w, "PushButton4");
-    EXPECT_EQ(w.pointer(), app::DefaultPointer);
+    EXPECT_EQ(w.pointer(), shell::DefaultPointer);
     dropFiles(list.viewport(), {t.path("sub")});
 
     QStringList entries;

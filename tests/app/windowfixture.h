@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/commands/startimport.h"
-#include "app/ui/form1.h"
+#include "app/ui/mainwindow.h"
 #include "shell/eventloop.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"
@@ -21,19 +21,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(programDir.isValid());
-        app::setProgramFolderForTesting(programDir.path());
-        app::resetProgramEndingForTesting();
+        shell::setProgramFolderForTesting(programDir.path());
+        shell::resetProgramEndingForTesting();
     }
     void TearDown() override
     {
-        app::setProgramFolderForTesting({});
-        app::resetProgramEndingForTesting();
+        shell::setProgramFolderForTesting({});
+        shell::resetProgramEndingForTesting();
     }
 
-    app::Form1& window()
+    app::MainWindow& window()
     {
         if (!m_window) {
-            m_window = std::make_unique<app::Form1>(dialogs, settings, desktop, importSetup());
+            m_window = std::make_unique<app::MainWindow>(dialogs, settings, desktop, importSetup());
             m_window->setPause([this](double seconds) { pauses.push_back(seconds); });
             m_window->setRandomSource([this] { return random; });
         }
@@ -66,7 +66,7 @@ protected:
     double random = 0.5;
 
 private:
-    std::unique_ptr<app::Form1> m_window;
+    std::unique_ptr<app::MainWindow> m_window;
 };
 
 } // namespace taskgrid::test

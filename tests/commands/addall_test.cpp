@@ -35,10 +35,10 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     TempTree t;
     fill(t);
     TestWindow w;
-    w.settings.values[app::Settings::kLastFolder.key] = "/old";
+    w.settings.values[shell::Settings::kLastFolder.key] = "/old";
     w.dialogs.answer("mpp").answer(native(t.root()));
 
-    commands::PushButton4_Click(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
 
     EXPECT_EQ(w.entries(t.root()),
               QStringList({"R/.hro.mpp", "R/B.MPP", "R/plan.mpp", "R/ro.mpp", "R/a/one.mpp",
@@ -51,9 +51,9 @@ TEST(PushButton4, AsksForExtensionAndFolderThenQueuesTheTree)
     EXPECT_EQ(w.dialogs.calls[1].kind, test::DialogCall::Folder);
     EXPECT_EQ(w.dialogs.calls[1].text, "Please select folder:");
     EXPECT_EQ(w.dialogs.calls[1].initial, "/old");
-    EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], "mpp");
-    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], native(t.root()));
-    EXPECT_EQ(w.pointer.history, (std::vector<int>{app::BusyPointer, app::DefaultPointer}));
+    EXPECT_EQ(w.settings.values[shell::Settings::kExtension.key], "mpp");
+    EXPECT_EQ(w.settings.values[shell::Settings::kLastFolder.key], native(t.root()));
+    EXPECT_EQ(w.pointer.history, (std::vector<int>{shell::BusyPointer, shell::DefaultPointer}));
 }
 
 TEST(PushButton4, TheAnswerMakesThePattern)
@@ -76,12 +76,12 @@ TEST(PushButton4, TheAnswerMakesThePattern)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         TestWindow w;
-        w.settings.values[app::Settings::kExtension.key] = "xml";
+        w.settings.values[shell::Settings::kExtension.key] = "xml";
         w.dialogs.answer(c.answer).answer(native(t.root()));
-        commands::PushButton4_Click(w.ctx);
+        commands::addAllFilesInFolder(w.ctx);
         EXPECT_EQ(w.entries(t.root()), c.expected);
         EXPECT_EQ(w.dialogs.calls[0].initial, "xml");
-        EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], c.answer);
+        EXPECT_EQ(w.settings.values[shell::Settings::kExtension.key], c.answer);
         EXPECT_TRUE(w.dialogs.messages().empty());
     }
 }
@@ -92,7 +92,7 @@ TEST(PushButton4, CancellingChangesNothingFurther)
         SCOPED_TRACE("extension prompt");
         TestWindow w;
         w.dialogs.answer(QString());
-        commands::PushButton4_Click(w.ctx);
+        commands::addAllFilesInFolder(w.ctx);
         EXPECT_EQ(w.dialogs.calls.size(), 1u);
         EXPECT_TRUE(w.settings.writes.empty());
         EXPECT_TRUE(w.pointer.history.empty());
@@ -100,11 +100,11 @@ TEST(PushButton4, CancellingChangesNothingFurther)
     {
         SCOPED_TRACE("folder dialog");
         TestWindow w;
-        w.settings.values[app::Settings::kLastFolder.key] = "/old";
+        w.settings.values[shell::Settings::kLastFolder.key] = "/old";
         w.dialogs.answer("txt").answer(QString());
-        commands::PushButton4_Click(w.ctx);
-        EXPECT_EQ(w.settings.values[app::Settings::kExtension.key], "txt");
-        EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], "/old");
+        commands::addAllFilesInFolder(w.ctx);
+        EXPECT_EQ(w.settings.values[shell::Settings::kExtension.key], "txt");
+        EXPECT_EQ(w.settings.values[shell::Settings::kLastFolder.key], "/old");
         EXPECT_EQ(w.list.count(), 0);
         EXPECT_TRUE(w.pointer.history.empty());
     }
@@ -116,8 +116,8 @@ TEST(PushButton4, RunningTwiceQueuesTwice)
     t.add("a.mpp").add("d/b.mpp");
     TestWindow w;
     w.dialogs.answer("mpp").answer(native(t.root())).answer("mpp").answer(native(t.root()));
-    commands::PushButton4_Click(w.ctx);
-    commands::PushButton4_Click(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
     EXPECT_EQ(w.entries(t.root()), QStringList({"R/a.mpp", "R/d/b.mpp", "R/a.mpp", "R/d/b.mpp"}));
     EXPECT_EQ(w.dialogs.calls[3].initial, native(t.root())) << "the last folder is offered";
 }
@@ -130,9 +130,9 @@ TEST(PushButton4, TheRootGivesPathsWithOneSeparator)
     folders::ScopedFileSystem use(fs);
     TestWindow w;
     w.dialogs.answer("mpp").answer(root);
-    commands::PushButton4_Click(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
     EXPECT_EQ(w.entries(), QStringList({top + "/plan.mpp", top + "/a/x.mpp"}));
-    EXPECT_EQ(w.settings.values[app::Settings::kLastFolder.key], root);
+    EXPECT_EQ(w.settings.values[shell::Settings::kLastFolder.key], root);
 }
 
 TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
@@ -164,11 +164,11 @@ TEST(PushButton4, TheWalkShowsBusyAndLetsEventsRunBeforeQueuing)
     std::vector<Seen> seen;
     fs.onListing = [&] { seen.push_back({w.pointer.code, eventRan, w.list.count()}); };
 
-    commands::PushButton4_Click(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
 
     ASSERT_EQ(seen.size(), 2u);
     for (const Seen& s : seen) {
-        EXPECT_EQ(s.pointer, app::BusyPointer);
+        EXPECT_EQ(s.pointer, shell::BusyPointer);
         EXPECT_TRUE(s.eventRan) << "the walk yields before it lists a folder";
         EXPECT_EQ(s.entries, 0) << "files are queued after the walk";
     }
@@ -182,10 +182,10 @@ TEST(PushButton4, ADeniedFolderAddsNothingAndThePointerComesBack)
     folders::ScopedFileSystem use(fs);
     TestWindow w;
     w.dialogs.answer("mpp").answer(native(top + "/r"));
-    commands::PushButton4_Click(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_TRUE(w.dialogs.messages().empty());
-    EXPECT_EQ(w.pointer.history, (std::vector<int>{app::BusyPointer, app::DefaultPointer}));
+    EXPECT_EQ(w.pointer.history, (std::vector<int>{shell::BusyPointer, shell::DefaultPointer}));
 }
 
 TEST(PushButton4, FailuresAreReportedWithTheirStepsAndTheCommandGoesOn)
@@ -195,7 +195,7 @@ TEST(PushButton4, FailuresAreReportedWithTheirStepsAndTheCommandGoesOn)
     TestWindow w;
     w.settings.failWrites = true;
     w.dialogs.answer("mpp").answer(native(t.root()));
-    commands::PushButton4_Click(w.ctx);
+    commands::addAllFilesInFolder(w.ctx);
 
     EXPECT_EQ(w.entries(t.root()), QStringList({"R/a.mpp"}));
     std::vector<int> lines;
@@ -206,5 +206,5 @@ TEST(PushButton4, FailuresAreReportedWithTheirStepsAndTheCommandGoesOn)
         lines.push_back(m.section("at line ", 1).section('\r', 0, 0).toInt());
     }
     EXPECT_EQ(lines, (std::vector<int>{100, 104, 334}));
-    EXPECT_EQ(w.pointer.history, (std::vector<int>{app::BusyPointer, app::DefaultPointer}));
+    EXPECT_EQ(w.pointer.history, (std::vector<int>{shell::BusyPointer, shell::DefaultPointer}));
 }

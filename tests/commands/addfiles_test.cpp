@@ -41,12 +41,12 @@ TEST(PushButton1, QueuesWhatTheDialogReturns)
         Window w;
         w.list.append("/already/queued.mpp");
         w.dialogs.answer(c.result);
-        commands::PushButton1_Click(w.ctx);
+        commands::addFiles(w.ctx);
         EXPECT_EQ(w.entries(), QStringList{"/already/queued.mpp"} + c.expected);
         EXPECT_TRUE(w.dialogs.messages().empty());
 
         ASSERT_EQ(w.dialogs.openFileRequests.size(), 1u);
-        const app::OpenFileRequest& r = w.dialogs.openFileRequests[0];
+        const shell::OpenFileRequest& r = w.dialogs.openFileRequests[0];
         EXPECT_EQ(r.title, "Add File(s) - Use Ctrl & Shift to select multiple files");
         EXPECT_EQ(r.filter, "MS Project Files (*.mpp)|*.mpp|All Project Files (*.mpp *.mpt "
                             "*.xml *.mpx)|*.mpp;*.mpt;*.xml;*.mpx|");
@@ -59,8 +59,8 @@ TEST(PushButton1, QueuesTheSameFileAgain)
 {
     Window w;
     w.dialogs.answer("/p/a.mpp").answer("/p/a.mpp");
-    commands::PushButton1_Click(w.ctx);
-    commands::PushButton1_Click(w.ctx);
+    commands::addFiles(w.ctx);
+    commands::addFiles(w.ctx);
     EXPECT_EQ(w.entries(), QStringList({"/p/a.mpp", "/p/a.mpp"}));
 }
 
@@ -68,13 +68,13 @@ TEST(PushButton1, TooManyFilesShowsTheMessageAndAddsNothing)
 {
     Window w;
     w.dialogs.fail(20476, "Buffer too small");
-    commands::PushButton1_Click(w.ctx);
+    commands::addFiles(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     ASSERT_EQ(w.dialogs.calls.size(), 2u);
     const test::DialogCall& box = w.dialogs.calls[1];
     EXPECT_EQ(box.text, "You've selected too many files to add.\r\r"
                         "Please try adding via the \"Add All\" button.");
-    EXPECT_EQ(box.style, app::OkOnly);
+    EXPECT_EQ(box.style, shell::OkOnly);
     EXPECT_EQ(box.title, QString()) << "the application title";
 }
 
@@ -82,7 +82,7 @@ TEST(PushButton1, OtherDialogFailuresGetTheErrorReport)
 {
     Window w;
     w.dialogs.fail(32755, "Dialog failed");
-    commands::PushButton1_Click(w.ctx);
+    commands::addFiles(w.ctx);
     EXPECT_EQ(w.list.count(), 0);
     ASSERT_EQ(w.dialogs.messages().size(), 1u);
     EXPECT_TRUE(w.dialogs.messages()[0].startsWith(

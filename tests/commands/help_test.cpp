@@ -19,10 +19,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        app::setProgramFolderForTesting(m_dir.path());
+        shell::setProgramFolderForTesting(m_dir.path());
         picture = m_dir.path() + QStringLiteral("/possible-error-messages/error.jpg");
     }
-    void TearDown() override { app::setProgramFolderForTesting(QString()); }
+    void TearDown() override { shell::setProgramFolderForTesting(QString()); }
 
     void addPicture()
     {
@@ -37,8 +37,8 @@ protected:
 
 TEST_F(Help, AsksWithTheExactText)
 {
-    dialogs.answer(app::AnswerNo);
-    PushButton8_Click(ctx);
+    dialogs.answer(shell::AnswerNo);
+    showHelp(ctx);
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].text,
               QStringLiteral("Please make sure you are able to open your MPP Project  files "
@@ -47,7 +47,7 @@ TEST_F(Help, AsksWithTheExactText)
                              "will not be able to process them.\r\n\r\nWould you like to see a "
                              "screenshot of these error messages so you know what I'm talking "
                              "about?"));
-    EXPECT_EQ(dialogs.calls[0].style, app::YesNo);
+    EXPECT_EQ(dialogs.calls[0].style, shell::YesNo);
     EXPECT_TRUE(dialogs.calls[0].title.isEmpty());
     // The columns choice is told in the details, below the question.
     EXPECT_TRUE(dialogs.calls[0].details.contains(QStringLiteral("\"Columns\u2026\"")));
@@ -56,14 +56,14 @@ TEST_F(Help, AsksWithTheExactText)
 
 TEST_F(Help, YesOpensThePictureWhenPresent)
 {
-    dialogs.answer(app::AnswerYes);
-    PushButton8_Click(ctx); // missing: nothing shown, no message
+    dialogs.answer(shell::AnswerYes);
+    showHelp(ctx); // missing: nothing shown, no message
     EXPECT_TRUE(desktop.opened.empty());
     EXPECT_EQ(dialogs.calls.size(), 1u);
 
     addPicture();
-    dialogs.answer(app::AnswerYes);
-    PushButton8_Click(ctx);
+    dialogs.answer(shell::AnswerYes);
+    showHelp(ctx);
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(picture));
 }
@@ -73,12 +73,12 @@ TEST_F(Help, FailedQuestionIsReportedAndGoesOnAsYes)
     addPicture();
     desktop.result = false; // the desktop's answer is ignored
     dialogs.fail(5, QStringLiteral("Invalid procedure call or argument"));
-    PushButton8_Click(ctx);
+    showHelp(ctx);
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].text,
-              app::errorReportText(QStringLiteral("Invalid procedure call or argument"),
-                                   QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "),
-                                   100));
+              shell::errorReportText(
+                  QStringLiteral("Invalid procedure call or argument"),
+                  QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "), 100));
     EXPECT_EQ(desktop.opened.size(), 1u);
 }
 

@@ -42,13 +42,13 @@ protected:
     {
         switch (c) {
         case Command::MoveUp:
-            commands::PushButton3_Click(ctx);
+            commands::moveUp(ctx);
             break;
         case Command::MoveDown:
-            commands::PushButton5_Click(ctx);
+            commands::moveDown(ctx);
             break;
         case Command::Clear:
-            commands::PushButton6_Click(ctx);
+            commands::clearList(ctx);
             break;
         case Command::DeleteKey:
             QTest::keyClick(list, Qt::Key_Delete);
@@ -135,14 +135,14 @@ TEST_F(Reorder, NothingHappensOnAnEmptyQueueOrWhileBusy)
             fill(before);
             if (busy)
                 list->select(2);
-            pointer.code = busy ? app::BusyPointer : app::DefaultPointer;
+            pointer.code = busy ? shell::BusyPointer : shell::DefaultPointer;
             focusElsewhere();
             run(c);
             EXPECT_EQ(texts(), before);
             if (c == Command::MoveUp || c == Command::MoveDown) {
                 EXPECT_TRUE(other->hasFocus()) << "the focus stays where it was";
             }
-            EXPECT_EQ(pointer.code, busy ? app::BusyPointer : app::DefaultPointer);
+            EXPECT_EQ(pointer.code, busy ? shell::BusyPointer : shell::DefaultPointer);
         }
     }
     EXPECT_TRUE(dialogs.calls.empty());
@@ -175,7 +175,7 @@ TEST_F(Reorder, EntriesWithoutACurrentEntryStayIntact)
             EXPECT_TRUE(dialogs.calls[0].text.contains(QString::fromUtf8(c.location)))
                 << dialogs.calls[0].text.toStdString();
             EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Application Error"));
-            EXPECT_EQ(dialogs.calls[0].style, app::Exclamation);
+            EXPECT_EQ(dialogs.calls[0].style, shell::Exclamation);
         } else {
             EXPECT_TRUE(dialogs.calls.empty());
         }

@@ -99,7 +99,7 @@ TEST_F(StartImport, DoneListsTheFilesNotImportedAndTheDetailsSayWhy)
               "Saved: " + book(1) +
                   "\nbroken.mpp: not a schedule file\n"
                   "long.xml: 2 cells cut to the first 32,767 characters a cell holds");
-    EXPECT_EQ(pointer.history.back(), app::DefaultPointer);
+    EXPECT_EQ(pointer.history.back(), shell::DefaultPointer);
     EXPECT_EQ(view.values.back(), 0);
     EXPECT_TRUE(view.texts.back().startsWith(QStringLiteral("Saved: Book1.xlsx in ")));
 }
@@ -130,14 +130,14 @@ TEST_F(StartImport, AWorkbookNoProgramOpensIsNamedWithItsFolder)
 {
     list.append(QStringLiteral("plan.xml"));
     desktop.result = false;
-    dialogs.answer(app::AnswerYes);
+    dialogs.answer(shell::AnswerYes);
     startImport(ctx, view, setup);
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[0].text,
               "The workbook was saved as " + book(1) +
                   ".\r\n\r\nNo program opened it: there may be none for .xlsx files on this "
                   "computer. Would you like to open its folder?");
-    EXPECT_EQ(dialogs.calls[0].style, app::YesNo);
+    EXPECT_EQ(dialogs.calls[0].style, shell::YesNo);
     EXPECT_TRUE(dialogs.calls[0].title.isEmpty());
     EXPECT_EQ(dialogs.calls[1].text, QStringLiteral("Done."));
     EXPECT_THAT(desktop.opened, ElementsAre(QUrl::fromLocalFile(m_output.filePath("Book1.xlsx")),

@@ -27,7 +27,7 @@ TEST(Readiness, CheckExcelInstanceExplainsAndAsksToEndWhenNoWorkbookCanBeWritten
     ScriptedDialogs d;
     EXPECT_FALSE(convert::CheckExcelInstance(none, d));
     EXPECT_THAT(d.messages(), ElementsAre(message));
-    EXPECT_EQ(d.calls.at(0).style, app::OkOnly);
+    EXPECT_EQ(d.calls.at(0).style, shell::OkOnly);
 
     ScriptedDialogs quiet;
     EXPECT_TRUE(convert::CheckExcelInstance(convert::ConversionTools{}, quiet));
@@ -48,7 +48,7 @@ TEST(Readiness, CheckProjectInstalledWarnsOnlyWithoutAReader)
                 ElementsAre(QStringLiteral("Project is not installed on this computer. You need "
                                            "to have it installed to use this software without "
                                            "error.")));
-    EXPECT_EQ(d.calls.at(0).style, app::OkOnly);
+    EXPECT_EQ(d.calls.at(0).style, shell::OkOnly);
 
     ScriptedDialogs quiet;
     convert::CheckProjectInstalled(convert::ConversionTools{}, quiet);

@@ -2,7 +2,7 @@
 // end with "Done." alone and one workbook, in either combine mode.
 #include "app/commands/loadsamples.h"
 #include "app/commands/startimport.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "extras/samples.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"
@@ -32,7 +32,7 @@ private:
 TEST(FirstRun, SamplesConvertWithNothingButDone)
 {
     const QString program = QStringLiteral(TASKGRID_SOURCE_DIR "/data/program");
-    app::setProgramFolderForTesting(program);
+    shell::setProgramFolderForTesting(program);
     const QStringList shipped =
         QDir(program + QStringLiteral("/Samples")).entryList(QDir::Files, QDir::Name);
 
@@ -40,7 +40,7 @@ TEST(FirstRun, SamplesConvertWithNothingButDone)
         SCOPED_TRACE(oneSheet ? "one sheet" : "one sheet per file");
         QTemporaryDir output;
         ASSERT_TRUE(output.isValid());
-        app::ListView1 list;
+        app::FileList list;
         test::ScriptedDialogs dialogs;
         test::MemorySettings settings;
         test::PointerHolder pointer;
@@ -48,8 +48,8 @@ TEST(FirstRun, SamplesConvertWithNothingButDone)
         commands::CommandContext ctx{list, dialogs, settings, pointer, desktop};
 
         RecordSampleFiles(settings);
-        dialogs.answer(app::AnswerNo);
-        commands::PushButton7_Click(ctx);
+        dialogs.answer(shell::AnswerNo);
+        commands::loadSamples(ctx);
         ASSERT_EQ(list.count(), shipped.size());
 
         ImportViewStub view(oneSheet);
@@ -63,7 +63,7 @@ TEST(FirstRun, SamplesConvertWithNothingButDone)
         EXPECT_EQ(QDir(output.path()).entryList(QDir::Files), QStringList{"Book1.xlsx"});
         ASSERT_EQ(desktop.opened.size(), 1u);
     }
-    app::setProgramFolderForTesting(QString());
+    shell::setProgramFolderForTesting(QString());
 }
 
 } // namespace

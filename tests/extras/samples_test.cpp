@@ -61,13 +61,13 @@ TEST(Scramble, OverTheLimitFails)
         try {
             ScrambleText(text);
             ADD_FAILURE() << "no failure";
-        } catch (const app::Failure& f) {
+        } catch (const shell::Failure& f) {
             EXPECT_EQ(f.number(), 6);
         }
     }
-    EXPECT_THROW(UnscrambleText(tooLong), app::Failure);
+    EXPECT_THROW(UnscrambleText(tooLong), shell::Failure);
     // No scrambling yields a character above 255: a tampered store.
-    EXPECT_THROW(UnscrambleText(QStringLiteral("ab\u0100")), app::Failure);
+    EXPECT_THROW(UnscrambleText(QStringLiteral("ab\u0100")), shell::Failure);
 }
 
 TEST(Scramble, YieldsToTheEventLoop)
@@ -87,12 +87,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        app::setProgramFolderForTesting(m_dir.path());
+        shell::setProgramFolderForTesting(m_dir.path());
         // Recorded as the window shows paths: with the platform's separator.
         samples = QDir::toNativeSeparators(m_dir.path() + QStringLiteral("/Samples"));
         dialogs.setAutoOk(true);
     }
-    void TearDown() override { app::setProgramFolderForTesting(QString()); }
+    void TearDown() override { shell::setProgramFolderForTesting(QString()); }
 
     void addSample(const QString& name)
     {
@@ -104,7 +104,7 @@ protected:
     QString samplePath(const QString& name) const { return samples + QDir::separator() + name; }
     QStringList recorded() const
     {
-        const QString text = UnscrambleText(settings.values.value(app::Settings::kSnapshot.key));
+        const QString text = UnscrambleText(settings.values.value(shell::Settings::kSnapshot.key));
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
     }
     QStringList queued() const
@@ -117,7 +117,7 @@ protected:
     void clickLoad(int answer)
     {
         dialogs.answer(answer);
-        commands::PushButton7_Click(ctx);
+        commands::loadSamples(ctx);
     }
 
     QTemporaryDir m_dir;
@@ -146,20 +146,20 @@ TEST_F(SampleFiles, EmptyOrMissingFolderRecordsNothingAndStillAsks)
             QDir().mkpath(samples);
         settings.values.clear();
         RecordSampleFiles(settings);
-        ASSERT_TRUE(settings.values.contains(app::Settings::kSnapshot.key));
+        ASSERT_TRUE(settings.values.contains(shell::Settings::kSnapshot.key));
         // Still empty: the next start records again.
-        EXPECT_EQ(settings.values.value(app::Settings::kSnapshot.key), QString());
-        clickLoad(app::AnswerNo);
+        EXPECT_EQ(settings.values.value(shell::Settings::kSnapshot.key), QString());
+        clickLoad(shell::AnswerNo);
         EXPECT_EQ(list.count(), 0);
     }
     EXPECT_EQ(dialogs.messages(), (std::vector<QString>{kQuestion, kQuestion}));
-    EXPECT_EQ(dialogs.calls[0].style, app::YesNo);
+    EXPECT_EQ(dialogs.calls[0].style, shell::YesNo);
     EXPECT_TRUE(dialogs.calls[0].title.isEmpty()); // the application title
 }
 
 TEST_F(SampleFiles, AbsentSettingLoadsNothingAndAsks)
 {
-    clickLoad(app::AnswerNo);
+    clickLoad(shell::AnswerNo);
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(dialogs.messages(), std::vector<QString>{kQuestion});
 }
@@ -173,8 +173,8 @@ TEST_F(SampleFiles, LoadsTheRecordedListOnce)
     addSample(QStringLiteral("later.xml"));
     list.append(samplePath("RELEASE.XML"));
 
-    clickLoad(app::AnswerNo);
-    clickLoad(app::AnswerNo);
+    clickLoad(shell::AnswerNo);
+    clickLoad(shell::AnswerNo);
 
     // Deleted: skipped silently; added later: never loaded; other letter case:
     // added again; the second click adds nothing and only asks.
@@ -188,14 +188,14 @@ TEST_F(SampleFiles, YesOpensTheSamplesFolder)
 {
     addSample(QStringLiteral("house.xml"));
     RecordSampleFiles(settings);
-    clickLoad(app::AnswerYes);
+    clickLoad(shell::AnswerYes);
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(samples));
     EXPECT_EQ(list.count(), 1);
 
     // Without the folder the desktop is not asked: some answer with an error box.
     QDir(samples).removeRecursively();
-    clickLoad(app::AnswerYes);
+    clickLoad(shell::AnswerYes);
     EXPECT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(dialogs.messages().size(), 2u);
 }
@@ -207,7 +207,7 @@ TEST_F(SampleFiles, AFolderThatCannotBeShownIsSaidPlainly)
     addSample(QStringLiteral("house.xml"));
     RecordSampleFiles(settings);
     desktop.result = false;
-    clickLoad(app::AnswerYes);
+    clickLoad(shell::AnswerYes);
     ASSERT_EQ(desktop.opened.size(), 1u);
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -222,16 +222,16 @@ TEST_F(SampleFiles, FailureIsReportedAndKeepsWhatWasAdded)
     addSample(QStringLiteral("house.xml"));
     RecordSampleFiles(settings);
     dialogs.fail(13, QStringLiteral("Type mismatch"));
-    commands::PushButton7_Click(ctx);
+    commands::loadSamples(ctx);
     EXPECT_EQ(list.count(), 1);
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].text,
-              app::errorReportText(QStringLiteral("Type mismatch"),
-                                   QStringLiteral("in Tessera2021/08/31.Form1.PushButton7_Click "),
-                                   100));
+              shell::errorReportText(
+                  QStringLiteral("Type mismatch"),
+                  QStringLiteral("in Tessera2021/08/31.Form1.PushButton7_Click "), 100));
 
     settings.failReads = true;
-    commands::PushButton7_Click(ctx);
+    commands::loadSamples(ctx);
     EXPECT_EQ(dialogs.calls.size(), 3u);
     EXPECT_EQ(dialogs.calls[2].title, QStringLiteral("Application Error"));
 }
@@ -242,7 +242,7 @@ TEST_F(SampleFiles, OverLongListFailsWithoutWriting)
     for (int i = 0; i < 140; ++i)
         addSample(QString::number(i).rightJustified(3, QLatin1Char('0')) +
                   QString(237, QLatin1Char('s')));
-    EXPECT_THROW(RecordSampleFiles(settings), app::Failure);
+    EXPECT_THROW(RecordSampleFiles(settings), shell::Failure);
     EXPECT_TRUE(settings.writes.empty());
 }
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace taskgrid;
-using folders::GetSubDirectories2016;
+using folders::collectSubfolders;
 using test::MemoryFileSystem;
 using test::native;
 using test::ScriptedDialogs;
@@ -36,7 +36,7 @@ QStringList relative(const QStringList& list, const QString& root)
 QStringList scan(ScriptedDialogs& dialogs, const QString& root, bool recurse = true)
 {
     QStringList list{native(root + "/")};
-    GetSubDirectories2016(dialogs, list, recurse);
+    collectSubfolders(dialogs, list, recurse);
     return relative(list, root);
 }
 
@@ -44,7 +44,7 @@ QStringList scan(ScriptedDialogs& dialogs, const QString& root, bool recurse = t
 QStringList walked(ScriptedDialogs& dialogs, const QStringList& given)
 {
     QStringList list = native(given);
-    GetSubDirectories2016(dialogs, list, true);
+    collectSubfolders(dialogs, list, true);
     for (QString& e : list)
         e = test::portable(e);
     return list;
@@ -52,7 +52,7 @@ QStringList walked(ScriptedDialogs& dialogs, const QStringList& given)
 
 } // namespace
 
-TEST(GetSubDirectories2016, WalksBreadthFirst)
+TEST(collectSubfolders, WalksBreadthFirst)
 {
     TempTree t;
     t.add("a/x/p/").add("a/y/").add("b/z/").add("b/file.mpp");
@@ -64,7 +64,7 @@ TEST(GetSubDirectories2016, WalksBreadthFirst)
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
-TEST(GetSubDirectories2016, ListsSubfoldersByNameWithoutRegardToCase)
+TEST(collectSubfolders, ListsSubfoldersByNameWithoutRegardToCase)
 {
     TempTree t;
     t.add("b/").add("C/").add("a/").add(".hidden/");
@@ -72,7 +72,7 @@ TEST(GetSubDirectories2016, ListsSubfoldersByNameWithoutRegardToCase)
     EXPECT_EQ(scan(dialogs, t.root()), QStringList({"R/", "R/.hidden/", "R/a/", "R/b/", "R/C/"}));
 }
 
-TEST(GetSubDirectories2016, SkipsUnusualNamesWithTheirSubtrees)
+TEST(collectSubfolders, SkipsUnusualNamesWithTheirSubtrees)
 {
     TempTree t;
     t.add(QString::fromUtf8("caf\u00e9/inner/"))
@@ -89,7 +89,7 @@ TEST(GetSubDirectories2016, SkipsUnusualNamesWithTheirSubtrees)
                            QString::fromUtf8("R/caf\u00e9/inner/")}));
 }
 
-TEST(GetSubDirectories2016, LeavesLongNamesOutAndLongPathsUnsearched)
+TEST(collectSubfolders, LeavesLongNamesOutAndLongPathsUnsearched)
 {
     const QString name255(255, 'n');
     MemoryFileSystem fs;
@@ -102,7 +102,7 @@ TEST(GetSubDirectories2016, LeavesLongNamesOutAndLongPathsUnsearched)
               QStringList({"/r/", "/r/" + name255 + "/", "/r/" + name255 + "/c/"}));
 }
 
-TEST(GetSubDirectories2016, FiltersHiddenSystemFoldersUnlessRoot)
+TEST(collectSubfolders, FiltersHiddenSystemFoldersUnlessRoot)
 {
     MemoryFileSystem fs;
     using namespace folders;
@@ -124,7 +124,7 @@ TEST(GetSubDirectories2016, FiltersHiddenSystemFoldersUnlessRoot)
     EXPECT_EQ(walked(dialogs, {"/hs/"}), QStringList({"/hs/"}));
 }
 
-TEST(GetSubDirectories2016, DeniedOrMissingFoldersLeaveTheList)
+TEST(collectSubfolders, DeniedOrMissingFoldersLeaveTheList)
 {
     struct Case
     {
@@ -150,7 +150,7 @@ TEST(GetSubDirectories2016, DeniedOrMissingFoldersLeaveTheList)
     }
 }
 
-TEST(GetSubDirectories2016, ReportsUnexpectedFailuresAndGoesOn)
+TEST(collectSubfolders, ReportsUnexpectedFailuresAndGoesOn)
 {
     MemoryFileSystem fs;
     fs.folder("/r/a/x").folder("/r/b/y").failAttributes("/r/a", 5).failAttributes("/r/b", 76);
@@ -175,7 +175,7 @@ TEST(GetSubDirectories2016, ReportsUnexpectedFailuresAndGoesOn)
 
 #ifndef _WIN32
 // POSIX only: symbolic links (Windows programs see shortcuts).
-TEST(GetSubDirectories2016, NeverFollowsALinkIntoALoop)
+TEST(collectSubfolders, NeverFollowsALinkIntoALoop)
 {
     TempTree outside;
     TempTree t;

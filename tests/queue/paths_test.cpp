@@ -1,4 +1,4 @@
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "queue/paths.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ TEST(CleanPath, CollapsesPairsLeftToRightAndKeepsNetworkPaths)
 
 TEST(IsInList, ComparesWholeTextExactly)
 {
-    taskgrid::app::ListView1 list;
+    taskgrid::app::FileList list;
     EXPECT_FALSE(IsInList(list, QStringLiteral("a")));
     list.append(QStringLiteral("/x/Plan.mpp"));
     EXPECT_FALSE(IsInList(list, QStringLiteral("/x/plan.mpp")));

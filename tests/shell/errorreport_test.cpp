@@ -12,7 +12,7 @@ const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.Form_Load "
 
 [[noreturn]] void failWith(const char* description)
 {
-    throw app::Failure(5, QString::fromUtf8(description));
+    throw shell::Failure(5, QString::fromUtf8(description));
 }
 
 // A routine with no guard of its own.
@@ -25,13 +25,13 @@ void unguardedRoutine()
 
 TEST(ErrorReport, TextLayoutIsExact)
 {
-    EXPECT_EQ(app::errorReportText(QStringLiteral("Type mismatch"), kLocation, 136),
+    EXPECT_EQ(shell::errorReportText(QStringLiteral("Type mismatch"), kLocation, 136),
               QStringLiteral("Type mismatch\r\nin Tessera2021/08/31.Form1.Form_Load at line "
                              "136\r\rPlease email screenshot of this message to ") +
-                  app::kSupportAddress);
+                  shell::kSupportAddress);
 
     ScriptedDialogs dialogs;
-    app::showErrorReport(dialogs, QStringLiteral("x"), kLocation, 100);
+    shell::showErrorReport(dialogs, QStringLiteral("x"), kLocation, 100);
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Application Error"));
     EXPECT_EQ(dialogs.calls[0].style, 48);
@@ -42,7 +42,7 @@ TEST(ErrorReport, ResumesAfterEachFailingStep)
     ScriptedDialogs dialogs;
     std::vector<int> ran;
     {
-        app::Guard guard(dialogs, kLocation);
+        shell::Guard guard(dialogs, kLocation);
         // A failure in a loop body is reported once per pass; the loop goes on.
         for (int pass = 1; pass <= 3; ++pass) {
             guard.step(102, [&] {
@@ -73,7 +73,7 @@ TEST(ErrorReport, ResumesAfterEachFailingStep)
 TEST(ErrorReport, TestThatHoldsRunsNormally)
 {
     ScriptedDialogs dialogs;
-    app::Guard guard(dialogs, kLocation);
+    shell::Guard guard(dialogs, kLocation);
     EXPECT_FALSE(guard.test(100, [] { return false; }));
     EXPECT_TRUE(dialogs.calls.empty());
 }

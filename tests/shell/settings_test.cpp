@@ -40,24 +40,24 @@ TEST(SettingsStore, StaysInTheTestLocation)
 TEST(SettingsStore, ReadsDefaultsAndWrittenText)
 {
     QFile::remove(storeFile());
-    app::Settings settings;
-    const std::pair<app::Setting, QString> defaults[] = {
-        {app::Settings::kOption4, QStringLiteral("1")},
-        {app::Settings::kOption3, QStringLiteral("0")},
-        {app::Settings::kSnapshot, QString()},
-        {app::Settings::kExtension, QStringLiteral("mpp")},
-        {app::Settings::kLastFolder, QString()},
-        {app::Settings::kColumns, QStringLiteral("name,duration,start,finish")},
+    shell::Settings settings;
+    const std::pair<shell::Setting, QString> defaults[] = {
+        {shell::Settings::kOption4, QStringLiteral("1")},
+        {shell::Settings::kOption3, QStringLiteral("0")},
+        {shell::Settings::kSnapshot, QString()},
+        {shell::Settings::kExtension, QStringLiteral("mpp")},
+        {shell::Settings::kLastFolder, QString()},
+        {shell::Settings::kColumns, QStringLiteral("name,duration,start,finish")},
     };
     for (const auto& [setting, value] : defaults)
         EXPECT_EQ(settings.read(setting), value) << setting.key.toStdString();
 
     // Text comes back exactly, whatever it holds; every read sees the last write.
     const QString awkward = QStringLiteral(" @odd, \"quoted\";=[x]\\ ümlaut ");
-    settings.write(app::Settings::kExtension, awkward);
-    EXPECT_EQ(settings.read(app::Settings::kExtension), awkward);
-    settings.write(app::Settings::kExtension, QStringLiteral("mpx"));
-    EXPECT_EQ(app::Settings().read(app::Settings::kExtension), QStringLiteral("mpx"));
+    settings.write(shell::Settings::kExtension, awkward);
+    EXPECT_EQ(settings.read(shell::Settings::kExtension), awkward);
+    settings.write(shell::Settings::kExtension, QStringLiteral("mpx"));
+    EXPECT_EQ(shell::Settings().read(shell::Settings::kExtension), QStringLiteral("mpx"));
     QFile::remove(storeFile());
 }
 
@@ -70,8 +70,8 @@ TEST(SettingsStore, ValueWrittenByAnotherToolIsText)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[General]\nOption4=1,0\nOption3=abc\n");
     }
-    app::Settings settings;
-    EXPECT_EQ(settings.read(app::Settings::kOption4), QStringLiteral("1,0"));
-    EXPECT_EQ(settings.read(app::Settings::kOption3), QStringLiteral("abc"));
+    shell::Settings settings;
+    EXPECT_EQ(settings.read(shell::Settings::kOption4), QStringLiteral("1,0"));
+    EXPECT_EQ(settings.read(shell::Settings::kOption3), QStringLiteral("abc"));
     QFile::remove(storeFile());
 }

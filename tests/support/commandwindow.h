@@ -4,14 +4,14 @@
 // scripted dialogs, in-memory settings, a pointer and a recording desktop.
 
 #include "app/commands/commandcontext.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "support/fakes.h"
 
 namespace taskgrid::test {
 
 struct CommandWindow
 {
-    app::ListView1 list;
+    app::FileList list;
     ScriptedDialogs dialogs;
     MemorySettings settings;
     PointerHolder pointer;

@@ -35,10 +35,10 @@ struct DialogCall
 
 // Replays scripted answers in order and records every call. A call with no
 // scripted answer fails the test (never a real dialog: it would hang offscreen).
-class ScriptedDialogs : public app::Dialogs
+class ScriptedDialogs : public shell::Dialogs
 {
 public:
-    using Answer = std::variant<int, QString, app::Failure>;
+    using Answer = std::variant<int, QString, shell::Failure>;
 
     ScriptedDialogs& answer(int messageAnswer)
     {
@@ -52,7 +52,7 @@ public:
     }
     ScriptedDialogs& fail(int number, const QString& description)
     {
-        m_answers.emplace_back(app::Failure(number, description));
+        m_answers.emplace_back(shell::Failure(number, description));
         return *this;
     }
     // Message boxes with a single OK button need no scripted answer.
@@ -64,9 +64,9 @@ public:
         calls.push_back({DialogCall::Message, text, style, title, {}, details});
         // An OK-only box takes a scripted answer only when one is next in line,
         // so error reports can come between the prompts of a command.
-        if (m_autoOk && (style & 7) == app::OkOnly &&
+        if (m_autoOk && (style & 7) == shell::OkOnly &&
             (m_answers.empty() || !std::holds_alternative<int>(m_answers.front())))
-            return app::AnswerOk;
+            return shell::AnswerOk;
         return std::get<int>(next(text));
     }
     QString inputBox(const QString& prompt, const QString& title,
@@ -75,7 +75,7 @@ public:
         calls.push_back({DialogCall::Input, prompt, 0, title, defaultText, {}});
         return std::get<QString>(next(prompt));
     }
-    QString openFile(const app::OpenFileRequest& request) override
+    QString openFile(const shell::OpenFileRequest& request) override
     {
         calls.push_back({DialogCall::OpenFile, request.title, 0, request.filter, {}, {}});
         openFileRequests.push_back(request);
@@ -98,18 +98,18 @@ public:
     }
 
     std::vector<DialogCall> calls;
-    std::vector<app::OpenFileRequest> openFileRequests;
+    std::vector<shell::OpenFileRequest> openFileRequests;
 
 private:
     Answer next(const QString& what)
     {
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
-            throw app::Failure(5, QStringLiteral("unexpected dialog in test"));
+            throw shell::Failure(5, QStringLiteral("unexpected dialog in test"));
         }
         Answer a = m_answers.front();
         m_answers.pop_front();
-        if (auto* f = std::get_if<app::Failure>(&a))
+        if (auto* f = std::get_if<shell::Failure>(&a))
             throw *f;
         return a;
     }
@@ -118,7 +118,7 @@ private:
     bool m_autoOk = true;
 };
 
-class RecordingDesktop : public app::Desktop
+class RecordingDesktop : public shell::Desktop
 {
 public:
     bool openUrl(const QUrl& url) override
@@ -130,7 +130,7 @@ public:
     bool result = true;
 };
 
-class PointerHolder : public app::PointerState
+class PointerHolder : public shell::PointerState
 {
 public:
     int pointer() const override { return code; }
@@ -139,24 +139,24 @@ public:
         code = c;
         history.push_back(c);
     }
-    int code = app::DefaultPointer;
+    int code = shell::DefaultPointer;
     std::vector<int> history;
 };
 
 // An in-memory settings store; `failReads`/`failWrites` simulate a broken store.
-class MemorySettings : public app::Settings
+class MemorySettings : public shell::Settings
 {
 public:
-    QString read(const app::Setting& setting) const override
+    QString read(const shell::Setting& setting) const override
     {
         if (failReads)
-            throw app::Failure(75, QStringLiteral("Path/File access error"));
+            throw shell::Failure(75, QStringLiteral("Path/File access error"));
         return values.contains(setting.key) ? values.value(setting.key) : setting.defaultValue;
     }
-    void write(const app::Setting& setting, const QString& value) override
+    void write(const shell::Setting& setting, const QString& value) override
     {
         if (failWrites)
-            throw app::Failure(75, QStringLiteral("Path/File access error"));
+            throw shell::Failure(75, QStringLiteral("Path/File access error"));
         values.insert(setting.key, value);
         writes.push_back({setting.key, value});
     }

@@ -47,7 +47,7 @@ public:
         if (it == m_nodes.end())
             return -1;
         if (it->attributeFailure)
-            throw app::Failure(it->attributeFailure, QStringLiteral("Attributes failed"));
+            throw shell::Failure(it->attributeFailure, QStringLiteral("Attributes failed"));
         return it->attributes;
     }
     bool isRootFolder(const QString& path) const override { return key(path) == "/"; }
@@ -55,9 +55,9 @@ public:
     {
         const auto it = m_nodes.find(key(folder));
         if (it == m_nodes.end())
-            throw app::Failure(76, QStringLiteral("Path not found"));
+            throw shell::Failure(76, QStringLiteral("Path not found"));
         if (it->listingFailure)
-            throw app::Failure(it->listingFailure, QStringLiteral("Listing failed"));
+            throw shell::Failure(it->listingFailure, QStringLiteral("Listing failed"));
         return names(key(folder), true);
     }
     QStringList fileNames(const QString& folder) const override

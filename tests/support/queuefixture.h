@@ -1,10 +1,10 @@
 #pragma once
 
-// A real ListView1 in a shown window beside a second focusable control, with
+// A real FileList in a shown window beside a second focusable control, with
 // the command context the window would hand to the queue commands.
 
 #include "app/commands/commandcontext.h"
-#include "app/ui/listview1.h"
+#include "app/ui/filelist.h"
 #include "support/fakes.h"
 
 #include <QLineEdit>
@@ -21,7 +21,7 @@ class QueueFixture : public ::testing::Test
 {
 protected:
     QueueFixture()
-        : list(new app::ListView1(&window)),
+        : list(new app::FileList(&window)),
           other(new QLineEdit(&window)), ctx{*list, dialogs, settings, pointer, desktop}
     {
         auto* layout = new QVBoxLayout(&window);
@@ -57,7 +57,7 @@ protected:
     }
 
     QWidget window;
-    app::ListView1* list;
+    app::FileList* list;
     QLineEdit* other;
     ScriptedDialogs dialogs;
     MemorySettings settings;

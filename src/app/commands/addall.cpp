@@ -25,34 +25,34 @@ bool isLeftOut(const QString& name)
 
 } // namespace
 
-void PushButton4_Click(CommandContext& ctx)
+void addAllFilesInFolder(CommandContext& ctx)
 {
-    app::Guard guard(ctx.dialogs, kLocation);
+    shell::Guard guard(ctx.dialogs, kLocation);
 
     QString answer;
     guard.step(100, [&] {
-        answer =
-            ctx.dialogs.inputBox(kPrompt, QString(), ctx.settings.read(app::Settings::kExtension));
+        answer = ctx.dialogs.inputBox(kPrompt, QString(),
+                                      ctx.settings.read(shell::Settings::kExtension));
     });
     if (guard.test(100, [&] { return !answer.isEmpty(); }))
-        guard.step(100, [&] { ctx.settings.write(app::Settings::kExtension, answer); });
+        guard.step(100, [&] { ctx.settings.write(shell::Settings::kExtension, answer); });
     // A failed test must not end the command: it goes on as if it passed.
     if (!guard.test(102, [&] { return !answer.isEmpty(); }))
         return;
-    guard.step(104, [&] { ctx.settings.write(app::Settings::kExtension, answer); });
+    guard.step(104, [&] { ctx.settings.write(shell::Settings::kExtension, answer); });
 
     QString folder;
     guard.step(106, [&] {
-        const QString lastFolder = ctx.settings.read(app::Settings::kLastFolder);
+        const QString lastFolder = ctx.settings.read(shell::Settings::kLastFolder);
         folder = folders::BrowseForFolder(ctx.dialogs, kFolderTitle, lastFolder);
     });
     if (!guard.test(108, [&] { return !folder.isEmpty(); }))
         return;
     QString lastFolder;
     guard.step(333, [&] { lastFolder = folder; });
-    guard.step(334, [&] { ctx.settings.write(app::Settings::kLastFolder, lastFolder); });
+    guard.step(334, [&] { ctx.settings.write(shell::Settings::kLastFolder, lastFolder); });
 
-    guard.step(110, [&] { ctx.pointer.setPointer(app::BusyPointer); });
+    guard.step(110, [&] { ctx.pointer.setPointer(shell::BusyPointer); });
     const QChar sep = QDir::separator();
     QStringList folderList;
     guard.step(112, [&] { folderList = QStringList{folder + sep}; });
@@ -60,7 +60,7 @@ void PushButton4_Click(CommandContext& ctx)
     // meanwhile. A queue that is no object cannot go that way.
     QObject* const listObject = dynamic_cast<QObject*>(&ctx.list);
     const QPointer<QObject> list = listObject;
-    guard.step(114, [&] { folders::GetSubDirectories2016(ctx.dialogs, folderList, true); });
+    guard.step(114, [&] { folders::collectSubfolders(ctx.dialogs, folderList, true); });
 
     const QString pattern = QStringLiteral("*.") + answer;
     for (const QString& entry : std::as_const(folderList)) { // 116
@@ -81,7 +81,7 @@ void PushButton4_Click(CommandContext& ctx)
                 guard.step(128, [&] { ctx.list.append(queue::CleanPath(path)); });
         } // 130
     }
-    guard.step(132, [&] { ctx.pointer.setPointer(app::DefaultPointer); });
+    guard.step(132, [&] { ctx.pointer.setPointer(shell::DefaultPointer); });
 }
 
 } // namespace taskgrid::commands

@@ -5,6 +5,6 @@
 namespace taskgrid::commands {
 
 // "Add All Project Files In Folder".
-void PushButton4_Click(CommandContext& ctx);
+void addAllFilesInFolder(CommandContext& ctx);
 
 } // namespace taskgrid::commands

@@ -15,11 +15,11 @@ const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton1
 
 } // namespace
 
-void PushButton1_Click(CommandContext& ctx)
+void addFiles(CommandContext& ctx)
 {
-    app::Guard guard(ctx.dialogs, kLocation);
+    shell::Guard guard(ctx.dialogs, kLocation);
 
-    app::OpenFileRequest request;
+    shell::OpenFileRequest request;
     guard.step(100, [&] {
         request.title = kOpenFileTitle;
         request.filter = kOpenFileFilter;
@@ -31,8 +31,8 @@ void PushButton1_Click(CommandContext& ctx)
     guard.step(102, [&] {
         try {
             fileName = ctx.dialogs.openFile(request);
-        } catch (const app::Failure& f) {
-            if (f.number() != app::kBufferTooSmall)
+        } catch (const shell::Failure& f) {
+            if (f.number() != shell::kBufferTooSmall)
                 throw;
             tooMany = true;
         }
@@ -41,7 +41,7 @@ void PushButton1_Click(CommandContext& ctx)
         guard.step(102, [&] {
             ctx.dialogs.messageBox(QStringLiteral("You've selected too many files to add.\r\r"
                                                   "Please try adding via the \"Add All\" button."),
-                                   app::OkOnly);
+                                   shell::OkOnly);
         });
         return;
     }

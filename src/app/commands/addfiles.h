@@ -7,7 +7,7 @@
 namespace taskgrid::commands {
 
 // "Add Project File(s)": the open-file dialog.
-void PushButton1_Click(CommandContext& ctx);
+void addFiles(CommandContext& ctx);
 
 // The settings of the open-file dialog.
 inline constexpr unsigned kOpenFileFlags =

@@ -6,18 +6,18 @@ namespace taskgrid::commands {
 
 void chooseColumns(CommandContext& ctx, const ColumnsChooser& chooser)
 {
-    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Columns_Click "));
+    shell::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Columns_Click "));
     // An unreadable store starts the dialog from the four standard columns.
     convert::ColumnChoice current;
     guard.step(100, [&] {
-        current = convert::parseColumnChoice(ctx.settings.read(app::Settings::kColumns));
+        current = convert::parseColumnChoice(ctx.settings.read(shell::Settings::kColumns));
     });
     std::optional<convert::ColumnChoice> chosen;
     guard.step(102, [&] { chosen = chooser(current); });
     if (!chosen || chosen->columns.empty())
         return;
     guard.step(104, [&] {
-        ctx.settings.write(app::Settings::kColumns, convert::columnChoiceText(*chosen));
+        ctx.settings.write(shell::Settings::kColumns, convert::columnChoiceText(*chosen));
     });
 }
 

@@ -4,9 +4,10 @@
 
 namespace taskgrid::commands {
 
-void PushButton6_Click(CommandContext& ctx)
+void clearList(CommandContext& ctx)
 {
-    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton6_Click "));
+    shell::Guard guard(ctx.dialogs,
+                       QStringLiteral("in Tessera2021/08/31.Form1.PushButton6_Click "));
     if (guard.test(100, [&] { return ctx.pointer.isBusy(); }))
         return;
     guard.step(102, [&] { ctx.list.clearAll(); });

@@ -4,6 +4,6 @@
 
 namespace taskgrid::commands {
 
-void PushButton6_Click(CommandContext& ctx); // Clear List
+void clearList(CommandContext& ctx); // Clear List
 
 } // namespace taskgrid::commands

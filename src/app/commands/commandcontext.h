@@ -12,10 +12,10 @@ namespace taskgrid::commands {
 struct CommandContext
 {
     queue::FileQueue& list;
-    app::Dialogs& dialogs;
-    app::Settings& settings;
-    app::PointerState& pointer;
-    app::Desktop& desktop;
+    shell::Dialogs& dialogs;
+    shell::Settings& settings;
+    shell::PointerState& pointer;
+    shell::Desktop& desktop;
 };
 
 } // namespace taskgrid::commands

@@ -25,19 +25,20 @@ const QString kColumnsHelp =
                    "\"Use the four standard columns\" goes back to Task Name, Duration,\n"
                    "Start Date and Finish Date.");
 
-void PushButton8_Click(CommandContext& ctx)
+void showHelp(CommandContext& ctx)
 {
-    app::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "));
+    shell::Guard guard(ctx.dialogs,
+                       QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "));
     // A failed question goes on as if Yes had been chosen.
-    int answer = app::AnswerYes;
+    int answer = shell::AnswerYes;
     guard.step(100, [&] {
-        answer = ctx.dialogs.messageBox(kHelpText, app::YesNo, QString(), kColumnsHelp);
+        answer = ctx.dialogs.messageBox(kHelpText, shell::YesNo, QString(), kColumnsHelp);
     });
-    if (answer == app::AnswerNo)
+    if (answer == shell::AnswerNo)
         return;
     guard.step(102, [&] {
         const QString picture =
-            app::programFolder() + QStringLiteral("/possible-error-messages/error.jpg");
+            shell::programFolder() + QStringLiteral("/possible-error-messages/error.jpg");
         // Some desktops answer a missing file with an error box of their own;
         // a missing picture must show nothing.
         if (QFileInfo(picture).isFile())

@@ -12,6 +12,6 @@ extern const QString kHelpText;
 extern const QString kColumnsHelp;
 
 // "Help".
-void PushButton8_Click(CommandContext& ctx);
+void showHelp(CommandContext& ctx);
 
 } // namespace taskgrid::commands

@@ -5,6 +5,6 @@
 namespace taskgrid::commands {
 
 // "Load Sample/Example Files".
-void PushButton7_Click(CommandContext& ctx);
+void loadSamples(CommandContext& ctx);
 
 } // namespace taskgrid::commands

@@ -13,8 +13,8 @@ int currentPositionOrFail(const queue::FileQueue& list)
 {
     const int p = list.currentPosition();
     if (p == 0)
-        throw app::Failure(app::ErrorNumber::ObjectNotSet,
-                           QStringLiteral("Object variable or With block variable not set"));
+        throw shell::Failure(shell::ErrorNumber::ObjectNotSet,
+                             QStringLiteral("Object variable or With block variable not set"));
     return p;
 }
 
@@ -23,7 +23,7 @@ int currentPositionOrFail(const queue::FileQueue& list)
 // the report: going on would remove an entry at a made-up position.
 void moveCurrent(CommandContext& ctx, const QString& location, bool up)
 {
-    app::Guard guard(ctx.dialogs, location);
+    shell::Guard guard(ctx.dialogs, location);
     queue::FileQueue& list = ctx.list;
     if (guard.test(100, [&] { return ctx.pointer.isBusy(); }))
         return;
@@ -53,12 +53,12 @@ void moveCurrent(CommandContext& ctx, const QString& location, bool up)
 
 } // namespace
 
-void PushButton3_Click(CommandContext& ctx)
+void moveUp(CommandContext& ctx)
 {
     moveCurrent(ctx, QStringLiteral("in Tessera2021/08/31.Form1.PushButton3_Click "), true);
 }
 
-void PushButton5_Click(CommandContext& ctx)
+void moveDown(CommandContext& ctx)
 {
     moveCurrent(ctx, QStringLiteral("in Tessera2021/08/31.Form1.PushButton5_Click "), false);
 }

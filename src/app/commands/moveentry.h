@@ -4,7 +4,7 @@
 
 namespace taskgrid::commands {
 
-void PushButton3_Click(CommandContext& ctx); // Move Up
-void PushButton5_Click(CommandContext& ctx); // Move Down
+void moveUp(CommandContext& ctx);   // Move Up
+void moveDown(CommandContext& ctx); // Move Down
 
 } // namespace taskgrid::commands

@@ -44,15 +44,16 @@ private:
 class WindowProgress : public convert::ConversionObserver
 {
 public:
-    WindowProgress(app::PointerState& pointer, ImportView& view) : m_pointer(pointer), m_view(view)
+    WindowProgress(shell::PointerState& pointer, ImportView& view)
+        : m_pointer(pointer), m_view(view)
     {}
-    void setBusy() override { m_pointer.setPointer(app::BusyPointer); }
+    void setBusy() override { m_pointer.setPointer(shell::BusyPointer); }
     void showProgress(double value) override { m_view.setProgressValue(value); }
     void showStatus(const QString& text) override { m_view.setProgressText(text); }
     void yield() override { m_view.yield(); }
 
 private:
-    app::PointerState& m_pointer;
+    shell::PointerState& m_pointer;
     ImportView& m_view;
 };
 
@@ -71,7 +72,7 @@ public:
 // The hand-over: the workbook opens in the desktop's program for .xlsx files.
 // Where there is none, the user is told where the workbook is and can open its
 // folder; nothing failed, so no error report.
-void handOver(CommandContext& ctx, app::Guard& guard, int step, const QString& savedAs)
+void handOver(CommandContext& ctx, shell::Guard& guard, int step, const QString& savedAs)
 {
     guard.step(step, [&] {
         if (ctx.desktop.openUrl(QUrl::fromLocalFile(savedAs)))
@@ -82,8 +83,8 @@ void handOver(CommandContext& ctx, app::Guard& guard, int step, const QString& s
                            "be none for .xlsx files on this computer. Would you like to open its "
                            "folder?")
                 .arg(QDir::toNativeSeparators(savedAs)),
-            app::YesNo);
-        if (answer == app::AnswerYes)
+            shell::YesNo);
+        if (answer == shell::AnswerYes)
             ctx.desktop.openUrl(QUrl::fromLocalFile(folder));
     });
 }
@@ -103,13 +104,13 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     if (g_importing)
         return;
     const Importing importing;
-    app::Guard guard(ctx.dialogs, convert::kStartImportLocation);
+    shell::Guard guard(ctx.dialogs, convert::kStartImportLocation);
 
     // 102: the list of files not imported starts empty. 106: no spreadsheet
     // program is ever driven, so none can be open and in the way.
     if (!guard.test(112, [&] { return ctx.list.count() > 0; })) {
-        guard.step(334,
-                   [&] { ctx.dialogs.messageBox(QStringLiteral("No files added."), app::OkOnly); });
+        guard.step(
+            334, [&] { ctx.dialogs.messageBox(QStringLiteral("No files added."), shell::OkOnly); });
         return;
     }
 
@@ -122,8 +123,8 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     // ones quietly: the run itself has nothing to report.
     convert::ColumnChoice columns;
     try {
-        columns = convert::parseColumnChoice(ctx.settings.read(app::Settings::kColumns));
-    } catch (const app::Failure&) {
+        columns = convert::parseColumnChoice(ctx.settings.read(shell::Settings::kColumns));
+    } catch (const shell::Failure&) {
         columns = convert::ColumnChoice{};
     }
     request.columns = columns.columns;
@@ -141,7 +142,7 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
                  outcome.savedAs);
 
     // 326: the finishing steps.
-    guard.step(326, [&] { ctx.pointer.setPointer(app::DefaultPointer); });
+    guard.step(326, [&] { ctx.pointer.setPointer(shell::DefaultPointer); });
     guard.step(326, [&] { view.setProgressValue(0); });
     guard.step(326, [&] {
         // Where the workbook went: nothing else on screen says so when the
@@ -172,7 +173,7 @@ void startImport(CommandContext& ctx, ImportView& view, const ImportSetup& setup
     for (const convert::CutCells& file : outcome.cutCells)
         details << file.line();
     guard.step(332, [&] {
-        ctx.dialogs.messageBox(text, app::OkOnly, QString(), details.join(QLatin1Char('\n')));
+        ctx.dialogs.messageBox(text, shell::OkOnly, QString(), details.join(QLatin1Char('\n')));
     });
 }
 

@@ -18,7 +18,7 @@ public:
     virtual void setProgressText(const QString& text) = 0;
     virtual void yield() = 0;
     // The option "Combine all files to one new sheet" is selected. May throw
-    // app::Failure.
+    // shell::Failure.
     virtual bool oneSheetSelected() = 0;
 };
 

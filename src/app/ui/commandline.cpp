@@ -1,8 +1,8 @@
 #include "commandline.h"
 
 #include "app/commands/filedrop.h"
-#include "form1.h"
-#include "listview1.h"
+#include "filelist.h"
+#include "mainwindow.h"
 #include "taskgrid/version.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ QString versionText()
     return QStringLiteral("taskgrid " TASKGRID_VERSION "\n");
 }
 
-void queueCommandLinePaths(Form1& window, const QStringList& paths)
+void queueCommandLinePaths(MainWindow& window, const QStringList& paths)
 {
     if (!paths.isEmpty())
         commands::ListView1_OLEDragDrop(window.context(), paths, window.list());

@@ -5,7 +5,7 @@
 
 namespace taskgrid::app {
 
-class Form1;
+class MainWindow;
 
 // What the window's command line asks for.
 struct CommandLine
@@ -27,6 +27,6 @@ QString commandLineHelp();
 QString versionText();
 
 // Queues what the command line named, as a drop of the same paths would.
-void queueCommandLinePaths(Form1& window, const QStringList& paths);
+void queueCommandLinePaths(MainWindow& window, const QStringList& paths);
 
 } // namespace taskgrid::app

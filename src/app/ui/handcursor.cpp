@@ -17,7 +17,7 @@ constexpr qint64 kMaxCursorBytes = 1 << 20;
 
 [[noreturn]] void invalidPicture()
 {
-    throw Failure(ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture"));
+    throw shell::Failure(shell::ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture"));
 }
 
 } // namespace
@@ -26,7 +26,7 @@ QCursor loadCursorFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
+        throw shell::Failure(shell::ErrorNumber::FileNotFound, QStringLiteral("File not found"));
     if (file.size() > kMaxCursorBytes)
         invalidPicture();
     const QByteArray data = file.readAll();

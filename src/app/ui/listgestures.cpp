@@ -1,7 +1,7 @@
 #include "listgestures.h"
 
 #include "app/commands/removeentry.h"
-#include "listview1.h"
+#include "filelist.h"
 
 #include "shell/programfolder.h"
 
@@ -29,7 +29,7 @@ template <class F> void quietly(F&& statements)
 
 } // namespace
 
-ListGestures::ListGestures(ListView1& list, const commands::CommandContext& ctx)
+ListGestures::ListGestures(FileList& list, const commands::CommandContext& ctx)
     : QObject(&list), m_list(list), m_ctx(ctx), m_cursorSource([] { return QCursor::pos(); })
 {
     setObjectName(QStringLiteral("ListGestures"));
@@ -40,7 +40,7 @@ ListGestures::ListGestures(ListView1& list, const commands::CommandContext& ctx)
     connect(&list, &QTreeWidget::itemPressed, this, [this] { quietly([this] { itemClick(); }); });
 }
 
-ListGestures* ListGestures::of(const ListView1& list)
+ListGestures* ListGestures::of(const FileList& list)
 {
     return list.findChild<ListGestures*>(QStringLiteral("ListGestures"),
                                          Qt::FindDirectChildrenOnly);
@@ -108,8 +108,8 @@ bool ListGestures::eventFilter(QObject* watched, QEvent* event)
 
 void ListGestures::itemClick()
 {
-    ListView1& list = m_list;
-    const QPixmap picture(app::programFolder() + QStringLiteral("/drag.ico"));
+    FileList& list = m_list;
+    const QPixmap picture(shell::programFolder() + QStringLiteral("/drag.ico"));
     // Without a readable picture the list keeps the arrow; the gesture still works.
     list.setCursor(picture.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(picture));
     // Only the list's own entry dragging goes off: its file drops stay on.
@@ -129,11 +129,11 @@ void ListGestures::mouseDown(const QPoint& at)
 bool ListGestures::mouseMove(const QPoint& at)
 {
     if (!m_ctx.pointer.isBusy())
-        m_ctx.pointer.setPointer(app::DefaultPointer);
+        m_ctx.pointer.setPointer(shell::DefaultPointer);
     if (!m_dragActive)
         return false;
 
-    ListView1& list = m_list;
+    FileList& list = m_list;
     const int hover = list.hitTest(at);
     const int drag = dragPosition();
     if (hover == 0 || drag == 0)
@@ -170,7 +170,7 @@ void ListGestures::mouseUp()
     m_list.setCursor(Qt::ArrowCursor);
 }
 
-void installListGestures(ListView1& list, const commands::CommandContext& ctx)
+void installListGestures(FileList& list, const commands::CommandContext& ctx)
 {
     if (!ListGestures::of(list))
         new ListGestures(list, ctx);

@@ -12,7 +12,7 @@ class QMouseEvent;
 
 namespace taskgrid::app {
 
-class ListView1;
+class FileList;
 
 // The list's Delete key, double-click removal and the drag gesture that
 // carries the clicked entry along with the pointer. Watches the list and its
@@ -22,9 +22,9 @@ class ListGestures : public QObject
     Q_OBJECT
 public:
     // Lives as long as the list (its parent).
-    ListGestures(ListView1& list, const commands::CommandContext& ctx);
+    ListGestures(FileList& list, const commands::CommandContext& ctx);
 
-    static ListGestures* of(const ListView1& list);
+    static ListGestures* of(const FileList& list);
 
     // Pointer heights on the screen, in pixels from its top edge: above the
     // first an exchange scrolls the entry above into view, from the second on
@@ -49,7 +49,7 @@ private:
     void mouseUp();
     void setDragItem(int position);
 
-    ListView1& m_list;
+    FileList& m_list;
     commands::CommandContext m_ctx;
     bool m_dragActive = false;
     // Follows its entry through insertions and goes invalid when the entry
@@ -59,6 +59,6 @@ private:
 };
 
 // The list's own key, double-click and drag gestures, once.
-void installListGestures(ListView1& list, const commands::CommandContext& ctx);
+void installListGestures(FileList& list, const commands::CommandContext& ctx);
 
 } // namespace taskgrid::app

@@ -21,7 +21,7 @@ void Pause(double seconds, const std::function<double()>& clock)
 {
     const double start = clock();
     while (elapsedSeconds(start, clock()) < seconds) {
-        yieldToEventLoop();
+        shell::yieldToEventLoop();
         // Spares the processor; events still run within a few milliseconds.
         QThread::msleep(5);
     }

@@ -5,7 +5,7 @@
 namespace taskgrid::app {
 
 // Opens addresses and files with the desktop's default applications.
-class QtDesktop : public Desktop
+class QtDesktop : public shell::Desktop
 {
 public:
     bool openUrl(const QUrl& url) override;

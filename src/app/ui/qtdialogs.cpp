@@ -52,7 +52,7 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title,
     case 32:
         box.setIcon(QMessageBox::Question);
         break;
-    case Exclamation:
+    case shell::Exclamation:
         box.setIcon(QMessageBox::Warning);
         break;
     case 64:
@@ -70,7 +70,7 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title,
     case 3:
         box.setButtons(Button::Yes | Button::No | Button::Cancel);
         break;
-    case YesNo:
+    case shell::YesNo:
         box.setButtons(Button::Yes | Button::No);
         break;
     case 5:
@@ -91,15 +91,15 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title,
     }
     switch (answer) {
     case Button::Yes:
-        return AnswerYes;
+        return shell::AnswerYes;
     case Button::No:
-        return AnswerNo;
+        return shell::AnswerNo;
     case Button::Cancel:
-        return AnswerCancel;
+        return shell::AnswerCancel;
     case Button::Retry:
         return 4;
     default:
-        return AnswerOk;
+        return shell::AnswerOk;
     }
 }
 
@@ -111,7 +111,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     return ok ? text : QString();
 }
 
-QString QtDialogs::openFile(const OpenFileRequest& request)
+QString QtDialogs::openFile(const shell::OpenFileRequest& request)
 {
     const QString filters = openFileNameFilters(request.filter).join(QStringLiteral(";;"));
     QStringList chosen;
@@ -154,7 +154,7 @@ QString openFileResult(const QStringList& chosenPaths, int bufferSize)
             result += QChar(0) + dir.relativeFilePath(path);
     }
     if (result.size() + 1 > bufferSize)
-        throw app::Failure(kBufferTooSmall, QStringLiteral("Buffer too small"));
+        throw shell::Failure(shell::kBufferTooSmall, QStringLiteral("Buffer too small"));
     return result;
 }
 

@@ -7,14 +7,14 @@
 namespace taskgrid::app {
 
 // The real dialogs: Qt message boxes, text prompt, file and folder dialogs.
-class QtDialogs : public Dialogs
+class QtDialogs : public shell::Dialogs
 {
 public:
     int messageBox(const QString& text, int style, const QString& title = {},
                    const QString& details = {}) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    QString openFile(const OpenFileRequest& request) override;
+    QString openFile(const shell::OpenFileRequest& request) override;
     QString browseForFolder(const QString& title, const QString& startFolder) override;
 };
 

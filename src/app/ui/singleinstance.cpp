@@ -1,7 +1,7 @@
 #include "singleinstance.h"
 
 #include "commandline.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 #include <QtEndian>
 
@@ -97,7 +97,7 @@ void bringToFront(QWidget& window)
     window.activateWindow();
 }
 
-void receiveHandOvers(InstanceChannel& channel, Form1& window)
+void receiveHandOvers(InstanceChannel& channel, MainWindow& window)
 {
     QObject::connect(&channel, &InstanceChannel::pathsArrived, &window,
                      [&window](const QStringList& paths) {

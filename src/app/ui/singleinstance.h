@@ -8,7 +8,7 @@
 
 namespace taskgrid::app {
 
-class Form1;
+class MainWindow;
 
 // One window per user and desktop session. The first start listens on a
 // local channel (a Unix socket, a named pipe on Windows); a later start hands
@@ -64,7 +64,7 @@ std::optional<QStringList> takeHandOver(QByteArray& buffer);
 
 // The window takes what other starts hand over: it queues the paths as a
 // drop does and comes to the front.
-void receiveHandOvers(InstanceChannel& channel, Form1& window);
+void receiveHandOvers(InstanceChannel& channel, MainWindow& window);
 void bringToFront(QWidget& window);
 
 } // namespace taskgrid::app

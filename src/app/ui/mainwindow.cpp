@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "mainwindow.h"
 
 #include "app/commands/addall.h"
 #include "app/commands/addfiles.h"
@@ -10,11 +10,11 @@
 #include "app/commands/moveentry.h"
 #include "app/commands/startimport.h"
 #include "apptitle.h"
+#include "filelist.h"
 #include "focusframe.h"
 #include "imagebutton.h"
+#include "importprogressbar.h"
 #include "listgestures.h"
-#include "listview1.h"
-#include "progressbar1.h"
 #include "shell/eventloop.h"
 #include "shell/failure.h"
 
@@ -67,7 +67,8 @@ const QString kListHint = QStringLiteral("Drag and drop files here. Double-click
 
 } // namespace
 
-Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* parent)
+MainWindow::MainWindow(shell::Dialogs& dialogs, shell::Settings& settings, shell::Desktop& desktop,
+                       QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_desktop(desktop),
       m_importSetup(commands::defaultImportSetup())
 {
@@ -75,8 +76,8 @@ Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* pa
     wireCommands();
 }
 
-Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
-             const commands::ImportSetup& importSetup, QWidget* parent)
+MainWindow::MainWindow(shell::Dialogs& dialogs, shell::Settings& settings, shell::Desktop& desktop,
+                       const commands::ImportSetup& importSetup, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_desktop(desktop),
       m_importSetup(importSetup)
 {
@@ -84,9 +85,9 @@ Form1::Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
     wireCommands();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
     setObjectName(QStringLiteral("Form1"));
     // The window has one size: its title bar offers no maximise button. The
@@ -140,14 +141,14 @@ void Form1::buildControls()
         option->installEventFilter(this);
         return option;
     };
-    m_option4 =
+    m_oneSheetOption =
         makeOption(QStringLiteral("Option4"), QStringLiteral("Combine all files to one new sheet"),
                    twipsRect(240, 300, 3375, 255));
-    m_option3 =
+    m_multiSheetOption =
         makeOption(QStringLiteral("Option3"),
                    QStringLiteral("Combine all files to one new workbook (multiple sheets)"),
                    twipsRect(240, 650, 5295, 255));
-    m_option4->setChecked(true);
+    m_oneSheetOption->setChecked(true);
 
     auto* up = makeButton(3, QStringLiteral("Move Up"), twipsRect(7080, 630, 840, 1200),
                           new ImageButton(this));
@@ -158,10 +159,10 @@ void Form1::buildControls()
     down->setIcon(arrowIcon(false));
     down->setIconSize(QSize(32, 32));
 
-    m_progress = new ProgressBar1(this);
+    m_progress = new ImportProgressBar(this);
     m_progress->setGeometry(twipsRect(120, 5920, 7800, 405));
 
-    m_list = new ListView1(this);
+    m_list = new FileList(this);
     m_list->setGeometry(twipsRect(120, 630, 6840, 2535));
     m_list->setFont(arialBold(9));
     // Some platforms give the header a class font of its own.
@@ -177,9 +178,10 @@ void Form1::buildControls()
 
     // Tab order of the design: the list first, the Help button last. The
     // progress bar and the frame take no focus, so they stay out of the chain.
-    const QList<QWidget*> tabOrder = {m_list,       m_buttons[5], m_buttons[3], m_option3,
-                                      m_option4,    m_buttons[1], m_buttons[4], m_buttons[2],
-                                      m_buttons[6], m_buttons[7], m_buttons[8]};
+    const QList<QWidget*> tabOrder = {
+        m_list,           m_buttons[5], m_buttons[3], m_multiSheetOption,
+        m_oneSheetOption, m_buttons[1], m_buttons[4], m_buttons[2],
+        m_buttons[6],     m_buttons[7], m_buttons[8]};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -187,29 +189,29 @@ void Form1::buildControls()
     addColumnsMenu();
 }
 
-void Form1::wireCommands()
+void MainWindow::wireCommands()
 {
     auto wire = [this](int number, std::function<void()> command) {
         connect(m_buttons[number], &QPushButton::clicked, this,
                 [this, command = std::move(command)] { runCommand(command); });
     };
-    wire(1, [this] { commands::PushButton1_Click(*m_context); });
+    wire(1, [this] { commands::addFiles(*m_context); });
     wire(2, [this] { commands::startImport(*m_context, *this, m_importSetup); });
-    wire(3, [this] { commands::PushButton3_Click(*m_context); });
-    wire(4, [this] { commands::PushButton4_Click(*m_context); });
-    wire(5, [this] { commands::PushButton5_Click(*m_context); });
-    wire(6, [this] { commands::PushButton6_Click(*m_context); });
-    wire(7, [this] { commands::PushButton7_Click(*m_context); });
-    wire(8, [this] { commands::PushButton8_Click(*m_context); });
+    wire(3, [this] { commands::moveUp(*m_context); });
+    wire(4, [this] { commands::addAllFilesInFolder(*m_context); });
+    wire(5, [this] { commands::moveDown(*m_context); });
+    wire(6, [this] { commands::clearList(*m_context); });
+    wire(7, [this] { commands::loadSamples(*m_context); });
+    wire(8, [this] { commands::showHelp(*m_context); });
 
-    connect(m_option3, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
-    connect(m_option4, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
+    connect(m_multiSheetOption, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
+    connect(m_oneSheetOption, &QRadioButton::clicked, this, [this] { persistCombineMode(); });
 
     installListGestures(*m_list, *m_context);
     commands::installFileDrop(*m_list, *m_context);
 }
 
-void Form1::runCommand(const std::function<void()>& command)
+void MainWindow::runCommand(const std::function<void()>& command)
 {
     struct Depth
     {
@@ -219,28 +221,29 @@ void Form1::runCommand(const std::function<void()>& command)
     } underWay(m_commandDepth);
     try {
         command();
-    } catch (const Failure& f) {
-        m_dialogs.messageBox(f.description(), OkOnly);
+    } catch (const shell::Failure& f) {
+        m_dialogs.messageBox(f.description(), shell::OkOnly);
     } catch (const std::exception& e) {
-        m_dialogs.messageBox(QString::fromUtf8(e.what()), OkOnly);
+        m_dialogs.messageBox(QString::fromUtf8(e.what()), shell::OkOnly);
     }
 }
 
-void Form1::persistCombineMode()
+void MainWindow::persistCombineMode()
 {
     // No error report belongs to the option clicks; a store that cannot be
     // written is still said plainly.
     try {
-        m_settings.write(Settings::kOption3,
-                         m_option3->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        m_settings.write(Settings::kOption4,
-                         m_option4->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const Failure& f) {
-        m_dialogs.messageBox(f.description(), OkOnly);
+        m_settings.write(shell::Settings::kOption3, m_multiSheetOption->isChecked()
+                                                        ? QStringLiteral("1")
+                                                        : QStringLiteral("0"));
+        m_settings.write(shell::Settings::kOption4,
+                         m_oneSheetOption->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const shell::Failure& f) {
+        m_dialogs.messageBox(f.description(), shell::OkOnly);
     }
 }
 
-void Form1::setFrameBackground(const QColor& colour)
+void MainWindow::setFrameBackground(const QColor& colour)
 {
     // The platform style shades a group box's inside; the frame is drawn
     // plainly here so it shows its own background.
@@ -255,7 +258,7 @@ void Form1::setFrameBackground(const QColor& colour)
     m_frame->setPalette(palette);
 }
 
-void Form1::setOption(QRadioButton* option, bool selected)
+void MainWindow::setOption(QRadioButton* option, bool selected)
 {
     if (selected) {
         // Selecting one option of the frame clears the other.
@@ -268,19 +271,19 @@ void Form1::setOption(QRadioButton* option, bool selected)
     option->setAutoExclusive(true);
 }
 
-int Form1::pointer() const
+int MainWindow::pointer() const
 {
     return m_pointer;
 }
 
-void Form1::setPointer(int code)
+void MainWindow::setPointer(int code)
 {
     m_pointer = code;
     switch (code) {
-    case BusyPointer:
+    case shell::BusyPointer:
         setCursor(Qt::WaitCursor);
         break;
-    case HandPointer:
+    case shell::HandPointer:
         if (m_handCursor)
             setCursor(*m_handCursor);
         else
@@ -292,16 +295,16 @@ void Form1::setPointer(int code)
     }
 }
 
-void Form1::applyPointerRule(QWidget* widget)
+void MainWindow::applyPointerRule(QWidget* widget)
 {
     if (isBusy())
         return;
     const bool isButton =
         std::find(std::begin(m_buttons), std::end(m_buttons), widget) != std::end(m_buttons);
-    setPointer(isButton ? HandPointer : DefaultPointer);
+    setPointer(isButton ? shell::HandPointer : shell::DefaultPointer);
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
         return QWidget::eventFilter(watched, event);
@@ -319,37 +322,37 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void Form1::setProgressValue(double value)
+void MainWindow::setProgressValue(double value)
 {
     m_progress->setProgress(value);
 }
 
-void Form1::setProgressText(const QString& text)
+void MainWindow::setProgressText(const QString& text)
 {
     m_progress->setText(text);
 }
 
-void Form1::yield()
+void MainWindow::yield()
 {
-    yieldToEventLoop();
+    shell::yieldToEventLoop();
 }
 
-bool Form1::oneSheetSelected()
+bool MainWindow::oneSheetSelected()
 {
-    return m_option4->isChecked();
+    return m_oneSheetOption->isChecked();
 }
 
-void Form1::setRandomSource(std::function<double()> random)
+void MainWindow::setRandomSource(std::function<double()> random)
 {
     m_random = std::move(random);
 }
 
-void Form1::setPause(std::function<void(double)> pause)
+void MainWindow::setPause(std::function<void(double)> pause)
 {
     m_pause = std::move(pause);
 }
 
-void Form1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     if (!m_centred) {
         m_centred = true;
@@ -359,14 +362,14 @@ void Form1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
     // Closing ends the program at once. A command under way is on the stack
     // below this event; it must not go on, so the program ends right here.
-    setProgramEnding();
+    shell::setProgramEnding();
     if (m_commandDepth > 0)
-        exitIfProgramEnding();
+        shell::exitIfProgramEnding();
 }
 
 } // namespace taskgrid::app

@@ -6,11 +6,11 @@
 namespace taskgrid::app {
 
 // A progress bar that shows a text of its own rather than a percentage.
-class ProgressBar1 : public QProgressBar
+class ImportProgressBar : public QProgressBar
 {
     Q_OBJECT
 public:
-    explicit ProgressBar1(QWidget* parent = nullptr);
+    explicit ImportProgressBar(QWidget* parent = nullptr);
 
     QString text() const override { return m_text; }
     void setText(const QString& text);

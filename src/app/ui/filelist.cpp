@@ -1,4 +1,4 @@
-#include "listview1.h"
+#include "filelist.h"
 
 #include "focusframe.h"
 #include "shell/failure.h"
@@ -14,12 +14,13 @@ namespace {
 
 [[noreturn]] void invalidIndex()
 {
-    throw app::Failure(app::ErrorNumber::IndexOutOfBounds, QStringLiteral("Index out of bounds"));
+    throw shell::Failure(shell::ErrorNumber::IndexOutOfBounds,
+                         QStringLiteral("Index out of bounds"));
 }
 
 } // namespace
 
-ListView1::ListView1(QWidget* parent) : QTreeWidget(parent)
+FileList::FileList(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("ListView1"));
     setColumnCount(0);
@@ -30,34 +31,34 @@ ListView1::ListView1(QWidget* parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::NoDragDrop);
 }
 
-QTreeWidgetItem* ListView1::itemAt1(int position) const
+QTreeWidgetItem* FileList::itemAt1(int position) const
 {
     if (position < 1 || position > count())
         invalidIndex();
     return topLevelItem(position - 1);
 }
 
-int ListView1::count() const
+int FileList::count() const
 {
     return topLevelItemCount();
 }
 
-QString ListView1::text(int position) const
+QString FileList::text(int position) const
 {
     return itemAt1(position)->text(0);
 }
 
-void ListView1::setText(int position, const QString& text)
+void FileList::setText(int position, const QString& text)
 {
     itemAt1(position)->setText(0, text);
 }
 
-void ListView1::append(const QString& text)
+void FileList::append(const QString& text)
 {
     insert(count() + 1, text);
 }
 
-void ListView1::insert(int position, const QString& text)
+void FileList::insert(int position, const QString& text)
 {
     if (position < 1 || position > count() + 1)
         invalidIndex();
@@ -71,7 +72,7 @@ void ListView1::insert(int position, const QString& text)
         select(position);
 }
 
-void ListView1::remove(int position)
+void FileList::remove(int position)
 {
     itemAt1(position);
     const bool wasCurrent = currentPosition() == position;
@@ -81,12 +82,12 @@ void ListView1::remove(int position)
         select(std::min(position, count()));
 }
 
-void ListView1::clearAll()
+void FileList::clearAll()
 {
     clear();
 }
 
-int ListView1::currentPosition() const
+int FileList::currentPosition() const
 {
     QTreeWidgetItem* item = currentItem();
     if (!item || !item->isSelected())
@@ -94,24 +95,24 @@ int ListView1::currentPosition() const
     return indexOfTopLevelItem(item) + 1;
 }
 
-void ListView1::select(int position)
+void FileList::select(int position)
 {
     QTreeWidgetItem* item = itemAt1(position);
     setCurrentItem(item);
     item->setSelected(true);
 }
 
-void ListView1::ensureVisible(int position)
+void FileList::ensureVisible(int position)
 {
     scrollToItem(itemAt1(position));
 }
 
-void ListView1::focus()
+void FileList::focus()
 {
     setFocus();
 }
 
-void ListView1::paintEvent(QPaintEvent* event)
+void FileList::paintEvent(QPaintEvent* event)
 {
     QTreeWidget::paintEvent(event);
     if (!hasFocus())
@@ -121,19 +122,19 @@ void ListView1::paintEvent(QPaintEvent* event)
                    palette().color(QPalette::Text));
 }
 
-void ListView1::focusInEvent(QFocusEvent* event)
+void FileList::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
     viewport()->update();
 }
 
-void ListView1::focusOutEvent(QFocusEvent* event)
+void FileList::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
 }
 
-int ListView1::hitTest(const QPoint& point) const
+int FileList::hitTest(const QPoint& point) const
 {
     QTreeWidgetItem* item = itemAt(point);
     return item ? indexOfTopLevelItem(item) + 1 : 0;

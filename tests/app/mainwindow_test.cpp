@@ -1,5 +1,5 @@
-#include "app/ui/listview1.h"
-#include "app/ui/progressbar1.h"
+#include "app/ui/filelist.h"
+#include "app/ui/importprogressbar.h"
 #include "support/nativepath.h"
 #include "windowfixture.h"
 
@@ -57,7 +57,7 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
         {"PushButton6", "Clear List", {120, 3760, 3840, 405}},
         {"PushButton7", "Load Sample/Example Files", {4080, 3760, 3840, 405}},
     };
-    app::Form1& w = window();
+    app::MainWindow& w = window();
     EXPECT_EQ(w.size(), QSize(536, 430));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     // What the window manager is told: one size, and no maximise button.
@@ -109,7 +109,7 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
 
 TEST_F(WindowTest, TabOrderFollowsTheDesign)
 {
-    app::Form1& w = window();
+    app::MainWindow& w = window();
     const char* order[] = {"ListView1",   "PushButton5", "PushButton3", "Option3",
                            "Option4",     "PushButton1", "PushButton4", "PushButton2",
                            "PushButton6", "PushButton7", "PushButton8"};
@@ -130,8 +130,8 @@ TEST_F(WindowTest, TabOrderFollowsTheDesign)
 
 TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     auto* option3 = w.findChild<QRadioButton*>(QStringLiteral("Option3"));
     auto* option4 = w.findChild<QRadioButton*>(QStringLiteral("Option4"));
 
@@ -139,7 +139,7 @@ TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
     option4->click();
     option4->click(); // clicking the selected one writes again
     using W = std::vector<std::pair<QString, QString>>;
-    const QString k3 = app::Settings::kOption3.key, k4 = app::Settings::kOption4.key;
+    const QString k3 = shell::Settings::kOption3.key, k4 = shell::Settings::kOption4.key;
     const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
     W optionWrites;
     for (const auto& write : settings.writes) {
@@ -159,8 +159,8 @@ TEST_F(WindowTest, OptionClicksWriteBothKeysInOrder)
 
 TEST_F(WindowTest, PointerRulesKeepTheBusyPointer)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     auto* frame = w.findChild<QWidget*>(QStringLiteral("Frame1"));
     QWidget* button1 = w.findChild<QWidget*>(QStringLiteral("PushButton1"));
     QWidget* button8 = w.findChild<QWidget*>(QStringLiteral("PushButton8"));
@@ -175,10 +175,10 @@ TEST_F(WindowTest, PointerRulesKeepTheBusyPointer)
         int expected;
     };
     const Move moves[] = {
-        {button1, {2, 2}, app::HandPointer}, {&w, background, app::DefaultPointer},
-        {button8, {5, 5}, app::HandPointer}, {frame, {2, 40}, app::DefaultPointer},
-        {button8, {5, 5}, app::HandPointer}, {option3, {2, 2}, app::DefaultPointer},
-        {button1, {2, 2}, app::HandPointer}, {option4, {2, 2}, app::DefaultPointer},
+        {button1, {2, 2}, shell::HandPointer}, {&w, background, shell::DefaultPointer},
+        {button8, {5, 5}, shell::HandPointer}, {frame, {2, 40}, shell::DefaultPointer},
+        {button8, {5, 5}, shell::HandPointer}, {option3, {2, 2}, shell::DefaultPointer},
+        {button1, {2, 2}, shell::HandPointer}, {option4, {2, 2}, shell::DefaultPointer},
     };
     ASSERT_EQ(w.childAt(background), nullptr);
     for (const Move& m : moves) {
@@ -189,23 +189,23 @@ TEST_F(WindowTest, PointerRulesKeepTheBusyPointer)
     moveOver(button1);
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 
-    w.setPointer(app::BusyPointer);
+    w.setPointer(shell::BusyPointer);
     EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
     for (const Move& m : moves) {
         moveOver(m.over, m.at);
-        EXPECT_EQ(w.pointer(), app::BusyPointer);
+        EXPECT_EQ(w.pointer(), shell::BusyPointer);
     }
     EXPECT_TRUE(w.isBusy());
-    w.setPointer(app::DefaultPointer);
+    w.setPointer(shell::DefaultPointer);
     EXPECT_FALSE(w.isBusy());
 }
 
 TEST_F(WindowTest, ImportViewShowsProgressAndTheMode)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     commands::ImportView& view = w;
-    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    auto* bar = w.findChild<app::ImportProgressBar*>(QStringLiteral("ProgressBar1"));
     view.setProgressText(QStringLiteral("50% of 2 files"));
     view.setProgressValue(50.5);
     EXPECT_EQ(bar->text(), QStringLiteral("50% of 2 files"));
@@ -219,10 +219,10 @@ TEST_F(WindowTest, ImportViewShowsProgressAndTheMode)
 // frames: the bar asks to be drawn and is drawn once, when the window draws.
 TEST_F(WindowTest, TheBarIsDrawnOnceForManyChangesBetweenFrames)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     w.show();
-    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    auto* bar = w.findChild<app::ImportProgressBar*>(QStringLiteral("ProgressBar1"));
     QApplication::processEvents();
     struct PaintCounter : QObject
     {
@@ -248,10 +248,10 @@ TEST_F(WindowTest, TheBarIsDrawnOnceForManyChangesBetweenFrames)
 
 TEST_F(WindowTest, ClosingEndsTheProgramAtOnceDuringACommand)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     int exits = 0;
-    app::setExitActionForTesting([&] { ++exits; });
+    shell::setExitActionForTesting([&] { ++exits; });
 
     // Idle: the window just closes and the event loop ends the program.
     w.show();
@@ -272,20 +272,20 @@ TEST_F(WindowTest, ClosingEndsTheProgramAtOnceDuringACommand)
     EXPECT_FALSE(w.isVisible());
 
     // Long work outside the buttons (a folder drop) ends at its next yield.
-    app::resetProgramEndingForTesting();
+    shell::resetProgramEndingForTesting();
     exits = 0;
     w.show();
     QTimer::singleShot(0, &w, [&] { w.close(); });
     for (int i = 0; i < 100 && exits == 0; ++i)
-        app::yieldToEventLoop();
+        shell::yieldToEventLoop();
     EXPECT_EQ(exits, 1);
-    app::setExitActionForTesting({});
+    shell::setExitActionForTesting({});
 }
 
 TEST_F(WindowTest, EveryButtonReachesItsCommand)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     auto click = [&](const char* name) {
         w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
     };
@@ -302,7 +302,7 @@ TEST_F(WindowTest, EveryButtonReachesItsCommand)
         {"PushButton1", Kind::OpenFile, "Add File(s)", -1},
         {"PushButton2", Kind::Message, "No files added.", 0},
         {"PushButton4", Kind::Input, "", -1},
-        {"PushButton8", Kind::Message, "", app::AnswerNo},
+        {"PushButton8", Kind::Message, "", shell::AnswerNo},
     };
     for (const Asking& a : asking) {
         SCOPED_TRACE(a.button);
@@ -334,8 +334,8 @@ TEST_F(WindowTest, EveryButtonReachesItsCommand)
 // at once instead of reporting that nothing is current.
 TEST_F(WindowTest, MoveButtonsWorkRightAfterAddingFiles)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     auto click = [&](const char* name) {
         w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
     };
@@ -359,8 +359,8 @@ TEST_F(WindowTest, MoveButtonsWorkRightAfterAddingFiles)
 // in the middle when the bar is too narrow for it.
 TEST_F(WindowTest, TheBarSaysWhereTheWorkbookWasSaved)
 {
-    app::Form1& w = window();
-    w.Form_Load();
+    app::MainWindow& w = window();
+    w.load();
     QTemporaryDir plans;
     const QString plan = plans.filePath(QStringLiteral("plan.xml"));
     QFile file(plan);
@@ -372,7 +372,7 @@ TEST_F(WindowTest, TheBarSaysWhereTheWorkbookWasSaved)
 
     w.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
 
-    auto* bar = w.findChild<app::ProgressBar1*>(QStringLiteral("ProgressBar1"));
+    auto* bar = w.findChild<app::ImportProgressBar*>(QStringLiteral("ProgressBar1"));
     const QString saved = outputDir.filePath(QStringLiteral("Book1.xlsx"));
     // The folder as the platform spells it.
     EXPECT_EQ(bar->text(),

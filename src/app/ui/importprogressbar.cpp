@@ -1,4 +1,4 @@
-#include "progressbar1.h"
+#include "importprogressbar.h"
 
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
@@ -8,7 +8,7 @@
 
 namespace taskgrid::app {
 
-ProgressBar1::ProgressBar1(QWidget* parent)
+ImportProgressBar::ImportProgressBar(QWidget* parent)
     : QProgressBar(parent), m_text(QStringLiteral("Progress Bar"))
 {
     setObjectName(QStringLiteral("ProgressBar1"));
@@ -25,14 +25,14 @@ constexpr int kTextMargin = 6;
 
 } // namespace
 
-void ProgressBar1::setText(const QString& text)
+void ImportProgressBar::setText(const QString& text)
 {
     m_text = text;
     updateToolTip();
     update();
 }
 
-QString ProgressBar1::shownText() const
+QString ImportProgressBar::shownText() const
 {
     // A long path loses its middle: the start says what happened, the end
     // names the folder.
@@ -40,12 +40,12 @@ QString ProgressBar1::shownText() const
                                     std::max(0, contentsRect().width() - 2 * kTextMargin));
 }
 
-void ProgressBar1::updateToolTip()
+void ImportProgressBar::updateToolTip()
 {
     setToolTip(shownText() == m_text ? QString() : m_text);
 }
 
-void ProgressBar1::paintEvent(QPaintEvent*)
+void ImportProgressBar::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
     QStyleOptionProgressBar option;
@@ -54,13 +54,13 @@ void ProgressBar1::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
-void ProgressBar1::resizeEvent(QResizeEvent* event)
+void ImportProgressBar::resizeEvent(QResizeEvent* event)
 {
     QProgressBar::resizeEvent(event);
     updateToolTip();
 }
 
-void ProgressBar1::setProgress(double value)
+void ImportProgressBar::setProgress(double value)
 {
     if (!std::isfinite(value))
         value = 0;
@@ -73,7 +73,7 @@ void ProgressBar1::setProgress(double value)
     update();
 }
 
-double ProgressBar1::progress() const
+double ImportProgressBar::progress() const
 {
     return value() / 100.0;
 }

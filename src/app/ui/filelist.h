@@ -10,11 +10,11 @@ namespace taskgrid::app {
 // queue order. Its entries are the queue; there is no other copy. The first
 // entry added to an empty list becomes the current one; removing the current
 // entry makes a neighbour current.
-class ListView1 : public QTreeWidget, public queue::FileQueue
+class FileList : public QTreeWidget, public queue::FileQueue
 {
     Q_OBJECT
 public:
-    explicit ListView1(QWidget* parent = nullptr);
+    explicit FileList(QWidget* parent = nullptr);
 
     int count() const override;
     QString text(int position) const override;

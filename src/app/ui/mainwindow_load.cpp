@@ -1,11 +1,11 @@
-#include "form1.h"
+#include "mainwindow.h"
 
 #include "appicon.h"
 #include "apptitle.h"
 #include "convert/readiness.h"
 #include "extras/samples.h"
+#include "filelist.h"
 #include "handcursor.h"
-#include "listview1.h"
 #include "pause.h"
 #include "shell/errorreport.h"
 #include "shell/failure.h"
@@ -43,27 +43,27 @@ double optionNumber(const QString& text)
     if (!ok)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok)
-        throw Failure(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw shell::Failure(shell::ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
     return value;
 }
 
 } // namespace
 
-bool Form1::Form_Load()
+bool MainWindow::load()
 {
-    Guard guard(m_dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Form_Load "));
-    const QString handFile = programFolder() + QStringLiteral("/HAND-M.CUR");
+    shell::Guard guard(m_dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Form_Load "));
+    const QString handFile = shell::programFolder() + QStringLiteral("/HAND-M.CUR");
 
     guard.step(100, [&] { ApplySkin(); });
-    const bool handFound = guard.test(102, [&] { return FileExists(handFile); });
+    const bool handFound = guard.test(102, [&] { return shell::FileExists(handFile); });
     if (handFound)
         guard.step(104, [&] { m_handCursor = loadCursorFile(handFile); });
 
     guard.step(106, [&] { homePageDraw(); });
-    if (guard.test(106, [&] { return m_settings.read(Settings::kSnapshot).isEmpty(); }))
+    if (guard.test(106, [&] { return m_settings.read(shell::Settings::kSnapshot).isEmpty(); }))
         guard.step(106, [&] { extras::RecordSampleFiles(m_settings); });
 
-    if (guard.test(120, [&] { return m_settings.read(Settings::kSnapshot).isEmpty(); }))
+    if (guard.test(120, [&] { return m_settings.read(shell::Settings::kSnapshot).isEmpty(); }))
         guard.step(120, [&] { extras::RecordSampleFiles(m_settings); });
 
     guard.step(124, [&] { setWindowTitle(kProductName); });
@@ -94,14 +94,17 @@ bool Form1::Form_Load()
     });
     guard.step(134, [&] { convert::CheckProjectInstalled(m_importSetup.tools, m_dialogs); });
 
-    guard.step(
-        136, [&] { setOption(m_option4, optionNumber(m_settings.read(Settings::kOption4)) == 1); });
-    guard.step(
-        138, [&] { setOption(m_option3, optionNumber(m_settings.read(Settings::kOption3)) == 1); });
+    guard.step(136, [&] {
+        setOption(m_oneSheetOption, optionNumber(m_settings.read(shell::Settings::kOption4)) == 1);
+    });
+    guard.step(138, [&] {
+        setOption(m_multiSheetOption,
+                  optionNumber(m_settings.read(shell::Settings::kOption3)) == 1);
+    });
     return true;
 }
 
-void Form1::homePageDraw()
+void MainWindow::homePageDraw()
 {
     if (!m_random) {
         auto generator = std::make_shared<QRandomGenerator>(
@@ -112,13 +115,13 @@ void Form1::homePageDraw()
     if (draw != 7)
         return;
     if (!m_desktop.openUrl(QUrl(kHomePage)))
-        throw Failure(ErrorNumber::FileNotFound,
-                      QStringLiteral("The home page could not be opened"));
+        throw shell::Failure(shell::ErrorNumber::FileNotFound,
+                             QStringLiteral("The home page could not be opened"));
 }
 
-void Form1::ApplySkin()
+void MainWindow::ApplySkin()
 {
-    const QString path = programFolder() + QStringLiteral("/x/o.cjs");
+    const QString path = shell::programFolder() + QStringLiteral("/x/o.cjs");
     // Only a normal file switches the skin on: a hidden one counts as absent.
     const QFileInfo info(path);
     if (!info.isFile() || info.isHidden())
@@ -141,15 +144,16 @@ void Form1::ApplySkin()
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(ErrorNumber::FileAccess, QStringLiteral("Path/File access error"));
+        throw shell::Failure(shell::ErrorNumber::FileAccess,
+                             QStringLiteral("Path/File access error"));
     if (file.size() > kMaxSkinBytes)
-        throw Failure(ErrorNumber::InvalidCall,
-                      QStringLiteral("The skin file could not be loaded"));
+        throw shell::Failure(shell::ErrorNumber::InvalidCall,
+                             QStringLiteral("The skin file could not be loaded"));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString sheet = decoder(file.readAll());
     if (decoder.hasError())
-        throw Failure(ErrorNumber::InvalidCall,
-                      QStringLiteral("The skin file could not be loaded"));
+        throw shell::Failure(shell::ErrorNumber::InvalidCall,
+                             QStringLiteral("The skin file could not be loaded"));
     setStyleSheet(sheet);
 }
 

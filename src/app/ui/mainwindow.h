@@ -26,26 +26,27 @@ struct CommandContext;
 
 namespace taskgrid::app {
 
-class ListView1;
-class ProgressBar1;
+class FileList;
+class ImportProgressBar;
 
 // The one working window: the file queue, the commands, the combine mode and
-// the progress of a run. Construction builds the controls only; Form_Load()
+// the progress of a run. Construction builds the controls only; load()
 // runs the start-up sequence.
-class Form1 : public QWidget, public PointerState, public commands::ImportView
+class MainWindow : public QWidget, public shell::PointerState, public commands::ImportView
 {
     Q_OBJECT
 public:
     // Workbooks go to the documents folder's "Taskgrid".
-    Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop, QWidget* parent = nullptr);
+    MainWindow(shell::Dialogs& dialogs, shell::Settings& settings, shell::Desktop& desktop,
+               QWidget* parent = nullptr);
     // Tests pass an output folder, a reader and readiness of their own.
-    Form1(Dialogs& dialogs, Settings& settings, Desktop& desktop,
-          const commands::ImportSetup& importSetup, QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(shell::Dialogs& dialogs, shell::Settings& settings, shell::Desktop& desktop,
+               const commands::ImportSetup& importSetup, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence. False when the program must end without showing
     // the window.
-    bool Form_Load();
+    bool load();
 
     // Start-up seams: the draw's random source (a number in [0, 1)) and the
     // pause; the defaults seed from the clock and really wait.
@@ -60,7 +61,7 @@ public:
     void yield() override;
     bool oneSheetSelected() override;
 
-    ListView1& list() const { return *m_list; }
+    FileList& list() const { return *m_list; }
     // What the window's commands work with; also for paths named at start-up.
     const commands::CommandContext& context() const { return *m_context; }
     // The image of the Hand pointer, when one was loaded.
@@ -94,22 +95,22 @@ private:
     void homePageDraw();
     void addColumnsMenu();
 
-    Dialogs& m_dialogs;
-    Settings& m_settings;
-    Desktop& m_desktop;
+    shell::Dialogs& m_dialogs;
+    shell::Settings& m_settings;
+    shell::Desktop& m_desktop;
     commands::ImportSetup m_importSetup;
 
-    ListView1* m_list = nullptr;
+    FileList* m_list = nullptr;
     QPushButton* m_buttons[9] = {}; // PushButton1 to PushButton8 at their numbers
     QGroupBox* m_frame = nullptr;
-    QRadioButton* m_option3 = nullptr;
-    QRadioButton* m_option4 = nullptr;
-    ProgressBar1* m_progress = nullptr;
+    QRadioButton* m_multiSheetOption = nullptr;
+    QRadioButton* m_oneSheetOption = nullptr;
+    ImportProgressBar* m_progress = nullptr;
     QMenu* m_columnsMenu = nullptr;
     commands::ColumnsChooser m_columnsChooser;
     std::unique_ptr<commands::CommandContext> m_context;
 
-    int m_pointer = DefaultPointer;
+    int m_pointer = shell::DefaultPointer;
     std::optional<QCursor> m_handCursor;
     bool m_centred = false;
     std::function<double()> m_random;

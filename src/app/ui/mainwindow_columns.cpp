@@ -1,14 +1,14 @@
 // The window's columns choice: a context menu on the background and on the
 // "Import Options" frame, so no control of the designed layout moves for it.
 #include "columnsdialog.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 #include <QGroupBox>
 #include <QMenu>
 
 namespace taskgrid::app {
 
-void Form1::addColumnsMenu()
+void MainWindow::addColumnsMenu()
 {
     m_columnsMenu = makeColumnsMenu(this, [this] { chooseColumns(); });
     m_frame->setToolTip(kColumnsHint);
@@ -22,12 +22,12 @@ void Form1::addColumnsMenu()
     };
 }
 
-void Form1::chooseColumns()
+void MainWindow::chooseColumns()
 {
     runCommand([this] { commands::chooseColumns(*m_context, m_columnsChooser); });
 }
 
-void Form1::setColumnsChooser(commands::ColumnsChooser chooser)
+void MainWindow::setColumnsChooser(commands::ColumnsChooser chooser)
 {
     m_columnsChooser = std::move(chooser);
 }
