@@ -2,6 +2,7 @@
 
 #include "schedule/model.h"
 #include "schedule/rows.h"
+#include "shell/designnames.h"
 #include "shell/dialogs.h"
 
 #include <QList>
@@ -63,7 +64,7 @@ enum class CombineMode { OneSheet, MultiSheet };
 
 // Where the error reports of Start Import say they come from.
 inline const QString kStartImportLocation =
-    QStringLiteral("in Tessera2021/08/31.Form1.PushButton2_Click ");
+    shell::design::locationText(shell::design::Routine::StartImport);
 
 // What to convert and where the workbook goes.
 struct ConversionRequest

@@ -4,6 +4,7 @@
 #include "filesystem.h"
 
 #include "queue/paths.h"
+#include "shell/designnames.h"
 #include "shell/dialogs.h"
 #include "shell/errorreport.h"
 #include "shell/eventloop.h"
@@ -20,8 +21,7 @@ namespace taskgrid::folders {
 
 namespace {
 
-const QString kScanLocation =
-    QStringLiteral("in Quenlit2021/08/31.AddFolder.GetSubDirectories2016 ");
+const QString kScanLocation = shell::design::locationText(shell::design::Routine::FolderScan);
 
 // Names this long never fitted a Windows path, and they bound the depth of
 // the walk.

@@ -2,6 +2,7 @@
 
 #include "folders/addfolder.h"
 #include "queue/paths.h"
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@ namespace taskgrid::commands {
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton4_Click ");
+const QString kLocation = shell::design::locationText(shell::design::Routine::AddAllFilesInFolder);
 const QString kPrompt = QStringLiteral("Enter file extension to load:\r\r"
                                        "(* for all files, txt for all txt files, doc for all "
                                        "doc files, etc.)");

@@ -2,6 +2,7 @@
 
 #include "queue/paths.h"
 
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 #include "shell/failure.h"
 
@@ -11,7 +12,7 @@ namespace taskgrid::commands {
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Tessera2021/08/31.Form1.PushButton1_Click ");
+const QString kLocation = shell::design::locationText(shell::design::Routine::AddFiles);
 
 } // namespace
 

@@ -1,12 +1,14 @@
 #include "choosecolumns.h"
 
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 
 namespace taskgrid::commands {
 
 void chooseColumns(CommandContext& ctx, const ColumnsChooser& chooser)
 {
-    shell::Guard guard(ctx.dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Columns_Click "));
+    shell::Guard guard(ctx.dialogs,
+                       shell::design::locationText(shell::design::Routine::ChooseColumns));
     // An unreadable store starts the dialog from the four standard columns.
     convert::ColumnChoice current;
     guard.step(100, [&] {

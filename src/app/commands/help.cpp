@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 #include "shell/programfolder.h"
 
@@ -27,8 +28,7 @@ const QString kColumnsHelp =
 
 void showHelp(CommandContext& ctx)
 {
-    shell::Guard guard(ctx.dialogs,
-                       QStringLiteral("in Tessera2021/08/31.Form1.PushButton8_Click "));
+    shell::Guard guard(ctx.dialogs, shell::design::locationText(shell::design::Routine::Help));
     // A failed question goes on as if Yes had been chosen.
     int answer = shell::AnswerYes;
     guard.step(100, [&] {

@@ -1,6 +1,7 @@
 #include "loadsamples.h"
 
 #include "extras/samples.h"
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 
 namespace taskgrid::commands {
@@ -8,7 +9,7 @@ namespace taskgrid::commands {
 void loadSamples(CommandContext& ctx)
 {
     shell::Guard guard(ctx.dialogs,
-                       QStringLiteral("in Tessera2021/08/31.Form1.PushButton7_Click "));
+                       shell::design::locationText(shell::design::Routine::LoadSamples));
     guard.step(100,
                [&] { extras::LoadSampleFiles(ctx.list, ctx.dialogs, ctx.settings, ctx.desktop); });
 }

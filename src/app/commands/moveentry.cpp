@@ -1,5 +1,6 @@
 #include "moveentry.h"
 
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 #include "shell/failure.h"
 
@@ -55,12 +56,12 @@ void moveCurrent(CommandContext& ctx, const QString& location, bool up)
 
 void moveUp(CommandContext& ctx)
 {
-    moveCurrent(ctx, QStringLiteral("in Tessera2021/08/31.Form1.PushButton3_Click "), true);
+    moveCurrent(ctx, shell::design::locationText(shell::design::Routine::MoveUp), true);
 }
 
 void moveDown(CommandContext& ctx)
 {
-    moveCurrent(ctx, QStringLiteral("in Tessera2021/08/31.Form1.PushButton5_Click "), false);
+    moveCurrent(ctx, shell::design::locationText(shell::design::Routine::MoveDown), false);
 }
 
 } // namespace taskgrid::commands

@@ -1,6 +1,7 @@
 #include "filelist.h"
 
 #include "focusframe.h"
+#include "shell/designnames.h"
 #include "shell/failure.h"
 
 #include <QHeaderView>
@@ -22,7 +23,7 @@ namespace {
 
 FileList::FileList(QWidget* parent) : QTreeWidget(parent)
 {
-    setObjectName(QStringLiteral("ListView1"));
+    setObjectName(shell::design::kFileList);
     setColumnCount(0);
     setRootIsDecorated(false);
     setUniformRowHeights(true);

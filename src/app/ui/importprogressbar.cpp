@@ -1,4 +1,5 @@
 #include "importprogressbar.h"
+#include "shell/designnames.h"
 
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
@@ -11,7 +12,7 @@ namespace taskgrid::app {
 ImportProgressBar::ImportProgressBar(QWidget* parent)
     : QProgressBar(parent), m_text(QStringLiteral("Progress Bar"))
 {
-    setObjectName(QStringLiteral("ProgressBar1"));
+    setObjectName(shell::design::kProgressBar);
     setRange(0, 10000);
     setValue(0);
     setTextVisible(true);

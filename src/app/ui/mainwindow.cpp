@@ -15,6 +15,7 @@
 #include "imagebutton.h"
 #include "importprogressbar.h"
 #include "listgestures.h"
+#include "shell/designnames.h"
 #include "shell/eventloop.h"
 #include "shell/failure.h"
 
@@ -89,7 +90,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls()
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(shell::design::kMainWindow);
     // The window has one size: its title bar offers no maximise button. The
     // customised hints are taken as they are, with no platform defaults added.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -108,7 +109,7 @@ void MainWindow::buildControls()
         if (!button)
             button = new FocusFramedButton(this);
         button->setText(caption);
-        button->setObjectName(QStringLiteral("PushButton%1").arg(number));
+        button->setObjectName(shell::design::buttonName(number));
         button->setGeometry(geometry);
         button->setFont(buttonFont);
         setWhiteBackground(button);
@@ -122,7 +123,7 @@ void MainWindow::buildControls()
     makeButton(8, QStringLiteral("Help"), twipsRect(120, 120, 7800, 405));
 
     m_frame = new QGroupBox(QStringLiteral("Import Options"), this);
-    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_frame->setObjectName(shell::design::kImportOptions);
     m_frame->setGeometry(twipsRect(120, 4230, 7800, 1050));
     m_frame->setFont(arialBold(9));
     setFrameBackground(Qt::white);
@@ -141,11 +142,11 @@ void MainWindow::buildControls()
         option->installEventFilter(this);
         return option;
     };
-    m_oneSheetOption =
-        makeOption(QStringLiteral("Option4"), QStringLiteral("Combine all files to one new sheet"),
-                   twipsRect(240, 300, 3375, 255));
+    m_oneSheetOption = makeOption(shell::design::kOneSheetOption,
+                                  QStringLiteral("Combine all files to one new sheet"),
+                                  twipsRect(240, 300, 3375, 255));
     m_multiSheetOption =
-        makeOption(QStringLiteral("Option3"),
+        makeOption(shell::design::kMultiSheetOption,
                    QStringLiteral("Combine all files to one new workbook (multiple sheets)"),
                    twipsRect(240, 650, 5295, 255));
     m_oneSheetOption->setChecked(true);

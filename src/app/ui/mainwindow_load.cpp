@@ -7,6 +7,7 @@
 #include "filelist.h"
 #include "handcursor.h"
 #include "pause.h"
+#include "shell/designnames.h"
 #include "shell/errorreport.h"
 #include "shell/failure.h"
 #include "shell/fileexists.h"
@@ -51,7 +52,7 @@ double optionNumber(const QString& text)
 
 bool MainWindow::load()
 {
-    shell::Guard guard(m_dialogs, QStringLiteral("in Tessera2021/08/31.Form1.Form_Load "));
+    shell::Guard guard(m_dialogs, shell::design::locationText(shell::design::Routine::StartUp));
     const QString handFile = shell::programFolder() + QStringLiteral("/HAND-M.CUR");
 
     guard.step(100, [&] { ApplySkin(); });
