@@ -9,6 +9,7 @@
 // the corpus is absent. --generate 32 32000 gives about a million rows.
 
 #include "cli/converter.h"
+#include "inchild.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 #include "schedule/timezone.h"
@@ -26,9 +27,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -151,34 +149,15 @@ void bareWrite(const std::vector<Row>& rows, const std::string& path)
 std::pair<double, double> convertInChild(const std::vector<std::string>& files,
                                          const std::string& out)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        std::exit(1);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
+    return bench::inChild([&] {
         std::vector<std::string> args{"taskgrid-convert", "-o", out};
         args.insert(args.end(), files.begin(), files.end());
         std::ostringstream sink, errors;
         cli::Environment env{sink, errors, false, {}, nullptr, nullptr};
         const auto start = Clock::now();
         cli::runConverter(args, env);
-        const double taken = seconds(start);
-        if (::write(pipeFds[1], &taken, sizeof taken) != sizeof taken)
-            ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    double taken = 0;
-    if (::read(pipeFds[0], &taken, sizeof taken) != sizeof taken)
-        taken = -1;
-    ::close(pipeFds[0]);
-    int status = 0;
-    struct rusage usage
-    {
-    };
-    ::wait4(child, &status, 0, &usage);
-    return {taken, static_cast<double>(usage.ru_maxrss) / 1024.0};
+        return seconds(start);
+    });
 }
 
 } // namespace

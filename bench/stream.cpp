@@ -12,6 +12,7 @@
 // files (a sheet each); it should stay flat.
 
 #include "cli/converter.h"
+#include "inchild.h"
 #include "schedule/reader.h"
 #include "schedule/rows.h"
 #include "schedule/timezone.h"
@@ -28,9 +29,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,34 +61,6 @@ std::string generate(const fs::path& folder, int number, int tasks)
     }
     out << "</Tasks></Project>\n";
     return path.string();
-}
-
-// Runs `work` in a child process: the seconds it gave, and its peak resident
-// size in MiB.
-std::pair<double, double> inChild(const std::function<double()>& work)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        std::exit(1);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        const double taken = work();
-        if (::write(pipeFds[1], &taken, sizeof taken) != sizeof taken)
-            ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    double taken = 0;
-    if (::read(pipeFds[0], &taken, sizeof taken) != sizeof taken)
-        taken = -1;
-    ::close(pipeFds[0]);
-    int status = 0;
-    struct rusage usage
-    {
-    };
-    ::wait4(child, &status, 0, &usage);
-    return {taken, static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double convert(std::vector<std::string> args)
@@ -172,15 +142,15 @@ int main(int argc, char** argv)
 
     std::vector<std::string> oneSheet{"-o", (work / "converted.xlsx").string()};
     oneSheet.insert(oneSheet.end(), files.begin(), files.end());
-    const auto [convertS, convertMiB] = inChild([&] { return convert(oneSheet); });
+    const auto [convertS, convertMiB] = bench::inChild([&] { return convert(oneSheet); });
     // The rows read in the child take memory of their own: their share is
     // measured apart and taken off.
-    const auto [readS, readMiB] = inChild([&] {
+    const auto [readS, readMiB] = bench::inChild([&] {
         const auto start = Clock::now();
         const std::vector<Row> rows = readRows(files);
         return seconds(start) + 0 * static_cast<double>(rows.size());
     });
-    const auto [bareS, bareMiB] = inChild([&] {
+    const auto [bareS, bareMiB] = bench::inChild([&] {
         const std::vector<Row> rows = readRows(files);
         return bareWrite(rows, (work / "bare.xlsx").string());
     });
@@ -203,7 +173,7 @@ int main(int argc, char** argv)
         std::vector<std::string> args{"--multi-sheet", "-o",
                                       (work / ("multi" + std::to_string(n) + ".xlsx")).string()};
         args.insert(args.end(), static_cast<std::size_t>(n), small);
-        const auto [s, mib] = inChild([&] { return convert(args); });
+        const auto [s, mib] = bench::inChild([&] { return convert(args); });
         std::printf("                              %6d  %7.2f s  %6.0f us  (peak %.1f MiB)\n", n, s,
                     s / n * 1e6, mib);
     }

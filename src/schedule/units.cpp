@@ -39,11 +39,13 @@ DurationUnit unitOfCode(int code, DurationUnit projectDefault)
     return unitOfCode(code).value_or(projectDefault);
 }
 
-DurationUnit workUnitOfCode(int code)
+std::optional<DurationUnit> workUnitOf(int code)
 {
     switch (code) {
     case 1:
         return DurationUnit::Minutes;
+    case 2:
+        return DurationUnit::Hours;
     case 3:
         return DurationUnit::Days;
     case 4:
@@ -51,8 +53,13 @@ DurationUnit workUnitOfCode(int code)
     case 5:
         return DurationUnit::Months;
     default:
-        return DurationUnit::Hours;
+        return std::nullopt;
     }
+}
+
+DurationUnit workUnitOfCode(int code)
+{
+    return workUnitOf(code).value_or(DurationUnit::Hours);
 }
 
 double minutesPerUnit(DurationUnit unit, const ProjectProperties& p)

@@ -17,7 +17,10 @@ DurationUnit unitOfCode(int code, DurationUnit projectDefault);
 
 // The unit of a work format code (Project XML WorkFormat, the binary formats'
 // "work is entered in"): 1 minutes, 2 hours, 3 days, 4 weeks, 5 months;
-// anything else is hours.
+// nothing for other codes.
+std::optional<DurationUnit> workUnitOf(int code);
+
+// The same, with hours for other codes.
 DurationUnit workUnitOfCode(int code);
 
 // Minutes in one unit. Percent units have no length in time; their value is

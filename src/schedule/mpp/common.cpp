@@ -41,25 +41,6 @@ std::optional<unsigned> codeOf(DurationUnit unit)
     return std::nullopt;
 }
 
-// "Work is entered in": 1 minutes, 2 hours, 3 days, 4 weeks, 5 months.
-std::optional<DurationUnit> workUnitOf(std::uint16_t code)
-{
-    switch (code) {
-    case 1:
-        return DurationUnit::Minutes;
-    case 2:
-        return DurationUnit::Hours;
-    case 3:
-        return DurationUnit::Days;
-    case 4:
-        return DurationUnit::Weeks;
-    case 5:
-        return DurationUnit::Months;
-    default:
-        return std::nullopt;
-    }
-}
-
 // An ANSI string with a u32 length that counts its terminating NUL.
 bool lengthPrefixed(Bytes b, std::size_t& pos, std::string& out)
 {
