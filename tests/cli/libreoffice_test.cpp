@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -230,4 +231,31 @@ TEST(LibreOfficeReadBack, EveryCellOfBothModesEqualsTheCanonicalRows)
         expectRows(sheetRows(folder.file("multi-sheet-Sheet" + std::to_string(i + 4) + ".csv")),
                    rows, inputs[i].path);
     }
+}
+
+// What a user sees on opening the workbook: on every sheet of a multi-sheet
+// workbook the dates and names show in full, none as "###".
+TEST(LibreOfficeReadBack, EverySheetOfAMultiSheetWorkbookShowsItsDates)
+{
+    const auto office = test::libreOffice();
+    if (!office)
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/deps installs it)";
+
+    TempFolder folder;
+    const fs::path samples = fs::path(TASKGRID_SOURCE_DIR) / "data/program/Samples";
+    const std::string workbook = folder.file("multi.xlsx");
+    std::vector<std::string> args = {"taskgrid-convert", "--multi-sheet", "-o", workbook};
+    for (const char* name : {"Customer Day.xml", "House Build.xml", "Office Move.mpx"})
+        args.push_back((samples / name).string());
+    std::ostringstream out, err;
+    cli::Environment env{out, err, false, QString::fromStdString(folder.path()), nullptr, nullptr};
+    ASSERT_EQ(cli::runConverter(args, env), cli::AllImported) << err.str();
+
+    const std::optional<std::string> shown =
+        test::printedText(*office, workbook, folder.path(), folder.file("profile"));
+    if (!shown)
+        GTEST_SKIP() << "LibreOffice could not print the workbook, or pdftotext is missing";
+    EXPECT_EQ(shown->find("###"), std::string::npos) << *shown;
+    // Three sheets of dates, shown as dates.
+    EXPECT_GE(std::count(shown->begin(), shown->end(), '/'), 3 * 2 * 2) << *shown;
 }

@@ -91,6 +91,27 @@ inline bool convertToCsv(const std::string& office, const std::vector<std::strin
     return runCommand(command + " >/dev/null 2>&1").has_value();
 }
 
+// The text a workbook shows when LibreOffice prints every sheet of it: each
+// cell as displayed, "###" where a column is too narrow for its value. Empty
+// when LibreOffice or pdftotext is missing or failed.
+inline std::optional<std::string> printedText(const std::string& office,
+                                              const std::string& workbook,
+                                              const std::string& outFolder,
+                                              const std::string& profileFolder)
+{
+    if (!runCommand("command -v pdftotext >/dev/null 2>&1"))
+        return std::nullopt;
+    const std::string command = "LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= " + office +
+                                " -env:UserInstallation=" + quoteArg("file://" + profileFolder) +
+                                " --headless --convert-to pdf --outdir " + quoteArg(outFolder) +
+                                " " + quoteArg(workbook) + " >/dev/null 2>&1";
+    if (!runCommand(command))
+        return std::nullopt;
+    std::string pdf = workbook.substr(workbook.find_last_of('/') + 1);
+    pdf = outFolder + "/" + pdf.substr(0, pdf.find_last_of('.')) + ".pdf";
+    return runCommand("pdftotext -layout " + quoteArg(pdf) + " - 2>/dev/null");
+}
+
 // The records of a CSV text: fields split at commas, quoted fields unquoted
 // (line breaks inside them kept), trailing empty fields dropped.
 inline std::vector<std::vector<std::string>> parseCsv(const std::string& text)
