@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <filesystem>
 
 #ifndef _WIN32
 #include <locale.h>
@@ -146,6 +147,10 @@ struct WorkbookWriter::State
     std::vector<Sheet> sheets;
     int lastRow = 0;
     bool finished = false;
+    // Windows: a folder of our own beside the workbook for libxlsxwriter's
+    // temporary files, which cannot be unlinked while open there; it goes
+    // with them once the workbook is closed.
+    std::string partsFolder;
 #ifdef _WIN32
     void* cLocale = nullptr;
 #else
@@ -160,12 +165,22 @@ struct WorkbookWriter::State
             PlainNumbers plain(cLocale);
             workbook_close(book);
         }
+        removeParts();
         if (!temporary.empty() && !finished)
             files.discard(temporary);
 #ifndef _WIN32
         if (cLocale)
             freelocale(cLocale);
 #endif
+    }
+
+    void removeParts()
+    {
+        if (partsFolder.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(partsFolder, ignored);
+        partsFolder.clear();
     }
 
     Sheet& current()
@@ -199,7 +214,12 @@ WorkbookWriter::WorkbookWriter(const std::string& folder, OutputFiles& files, Ro
     bool asciiFolder = true;
     for (const char c : s.folder)
         asciiFolder = asciiFolder && static_cast<unsigned char>(c) < 0x80;
-    options.tmpdir = asciiFolder ? s.folder.data() : nullptr;
+    if (asciiFolder) {
+        std::error_code failed;
+        if (std::filesystem::create_directory(s.temporary + ".parts", failed))
+            s.partsFolder = s.temporary + ".parts";
+    }
+    options.tmpdir = s.partsFolder.empty() ? nullptr : s.partsFolder.data();
 #else
     options.tmpdir = s.folder.data();
 #endif
@@ -409,6 +429,7 @@ std::string WorkbookWriter::finish()
     errno = 0;
     const lxw_error closed = workbook_close(book);
     const int systemError = errno;
+    s.removeParts();
     return closed == LXW_NO_ERROR
                ? std::string()
                : std::string(lxw_strerror(closed)) + "|" + std::to_string(systemError);
