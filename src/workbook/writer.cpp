@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
-#include <filesystem>
 
 #ifndef _WIN32
 #include <locale.h>
@@ -147,10 +146,6 @@ struct WorkbookWriter::State
     std::vector<Sheet> sheets;
     int lastRow = 0;
     bool finished = false;
-    // Windows: a folder of our own beside the workbook for libxlsxwriter's
-    // temporary files, which cannot be unlinked while open there; it goes
-    // with them once the workbook is closed.
-    std::string partsFolder;
 #ifdef _WIN32
     void* cLocale = nullptr;
 #else
@@ -165,22 +160,12 @@ struct WorkbookWriter::State
             PlainNumbers plain(cLocale);
             workbook_close(book);
         }
-        removeParts();
         if (!temporary.empty() && !finished)
             files.discard(temporary);
 #ifndef _WIN32
         if (cLocale)
             freelocale(cLocale);
 #endif
-    }
-
-    void removeParts()
-    {
-        if (partsFolder.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(partsFolder, ignored);
-        partsFolder.clear();
     }
 
     Sheet& current()
@@ -207,19 +192,12 @@ WorkbookWriter::WorkbookWriter(const std::string& folder, OutputFiles& files, Ro
     lxw_workbook_options options{};
     options.constant_memory = rows == RowStorage::Streamed ? LXW_TRUE : LXW_FALSE;
     // The writer's temporary files go beside the workbook, so a full system
-    // temporary folder cannot cut it short. libxlsxwriter opens them with the
-    // ANSI functions on Windows: a folder named outside ASCII keeps the system's
-    // temporary folder there (the parts are checked after writing either way).
+    // temporary folder cannot cut it short. On Windows libxlsxwriter opens them
+    // with the ANSI functions and deletes them only when the process ends, so
+    // there they stay in the system's temporary folder, where the user never
+    // sees them; the parts are checked after writing either way.
 #ifdef _WIN32
-    bool asciiFolder = true;
-    for (const char c : s.folder)
-        asciiFolder = asciiFolder && static_cast<unsigned char>(c) < 0x80;
-    if (asciiFolder) {
-        std::error_code failed;
-        if (std::filesystem::create_directory(s.temporary + ".parts", failed))
-            s.partsFolder = s.temporary + ".parts";
-    }
-    options.tmpdir = s.partsFolder.empty() ? nullptr : s.partsFolder.data();
+    options.tmpdir = nullptr;
 #else
     options.tmpdir = s.folder.data();
 #endif
@@ -429,7 +407,6 @@ std::string WorkbookWriter::finish()
     errno = 0;
     const lxw_error closed = workbook_close(book);
     const int systemError = errno;
-    s.removeParts();
     return closed == LXW_NO_ERROR
                ? std::string()
                : std::string(lxw_strerror(closed)) + "|" + std::to_string(systemError);

@@ -169,8 +169,9 @@ TEST_F(WindowTest, EveryControlHasTheDesignsFont)
         // Arial or a font of its metrics is installed (Wine has neither).
         const QFontInfo found(control->font());
         if (found.family() == QLatin1String("Arial") ||
-            found.family() == QLatin1String("Liberation Sans"))
+            found.family() == QLatin1String("Liberation Sans")) {
             EXPECT_TRUE(found.bold()) << found.family().toStdString();
+        }
     };
     for (QWidget* control : small)
         check(control, 9);
