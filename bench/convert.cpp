@@ -8,6 +8,7 @@
 // Without arguments it takes the corpus, or generated Project XML files where
 // the corpus is absent. --generate 32 32000 gives about a million rows.
 
+#include "barewrite.h"
 #include "cli/converter.h"
 #include "inchild.h"
 #include "schedule/reader.h"
@@ -34,12 +35,6 @@ using namespace taskgrid;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct Row
-{
-    std::string name, duration;
-    std::optional<schedule::DateTime> start, finish;
-};
 
 double seconds(Clock::time_point from)
 {
@@ -98,52 +93,6 @@ std::vector<std::string> generate(const fs::path& folder, int fileCount, int tas
     return files;
 }
 
-// Reading alone: every file parsed and its cell values formed.
-std::vector<Row> readAll(const std::vector<std::string>& files)
-{
-    std::vector<Row> rows;
-    for (const std::string& f : files) {
-        const schedule::ReadResult r = schedule::readScheduleFile(f);
-        if (!r.ok())
-            continue;
-        for (const schedule::Task& t : r.schedule->tasks) {
-            if (t.blank)
-                continue;
-            rows.push_back({t.name, t.duration ? schedule::formatDuration(*t.duration) : "",
-                            t.start, t.finish});
-        }
-    }
-    return rows;
-}
-
-// Writing alone: the same cells straight into libxlsxwriter.
-void bareWrite(const std::vector<Row>& rows, const std::string& path)
-{
-    lxw_workbook* book = workbook_new(path.c_str());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* date = workbook_add_format(book);
-    format_set_num_format_index(date, 22);
-    const char* headers[] = {"Task Name", "Duration", "Start Date", "Finish Date"};
-    for (int c = 0; c < 4; ++c)
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headers[c], nullptr);
-    lxw_row_t r = 1;
-    const auto writeDate = [&](lxw_col_t c, const std::optional<schedule::DateTime>& t) {
-        if (!t)
-            return;
-        const workbook::DateTime d{t->year, t->month, t->day, t->hour, t->minute, t->second};
-        if (const auto serial = workbook::serialNumber(d))
-            worksheet_write_number(sheet, r, c, *serial, date);
-    };
-    for (const Row& row : rows) {
-        worksheet_write_string(sheet, r, 0, row.name.c_str(), nullptr);
-        worksheet_write_string(sheet, r, 1, row.duration.c_str(), nullptr);
-        writeDate(2, row.start);
-        writeDate(3, row.finish);
-        ++r;
-    }
-    workbook_close(book);
-}
-
 // The whole conversion in a child process, so its peak memory is its own.
 // Gives the seconds taken and the peak resident size in MiB.
 std::pair<double, double> convertInChild(const std::vector<std::string>& files,
@@ -183,11 +132,11 @@ int main(int argc, char** argv)
     }
 
     auto start = Clock::now();
-    const std::vector<Row> rows = readAll(files);
+    const std::vector<bench::Row> rows = bench::readRows(files);
     const double readS = seconds(start);
 
     start = Clock::now();
-    bareWrite(rows, (work / "bare.xlsx").string());
+    bench::bareWrite(rows, (work / "bare.xlsx").string());
     const double bareS = seconds(start);
 
     const auto [convertS, peakMiB] = convertInChild(files, (work / "converted.xlsx").string());

@@ -11,6 +11,7 @@
 // Multi-sheet: the cost per file of a run over 100, 1,000 and 10,000 small
 // files (a sheet each); it should stay flat.
 
+#include "barewrite.h"
 #include "cli/converter.h"
 #include "inchild.h"
 #include "schedule/reader.h"
@@ -76,55 +77,6 @@ double convert(std::vector<std::string> args)
 
 // The rows as the conversion writes them, read beforehand so that the bare
 // write is timed alone.
-struct Row
-{
-    std::string name, duration;
-    std::optional<double> start, finish;
-};
-
-std::vector<Row> readRows(const std::vector<std::string>& files)
-{
-    std::vector<Row> rows;
-    for (const std::string& f : files) {
-        const schedule::ReadResult r = schedule::readScheduleFile(f);
-        if (!r.ok())
-            continue;
-        for (const schedule::Task& t : r.schedule->tasks) {
-            if (t.blank)
-                continue;
-            const auto serial = [](const std::optional<schedule::DateTime>& d) {
-                return d ? workbook::serialNumber(*d) : std::nullopt;
-            };
-            rows.push_back({t.name, t.duration ? schedule::formatDuration(*t.duration) : "",
-                            serial(t.start), serial(t.finish)});
-        }
-    }
-    return rows;
-}
-
-double bareWrite(const std::vector<Row>& rows, const std::string& path)
-{
-    const auto start = Clock::now();
-    lxw_workbook* book = workbook_new(path.c_str());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* date = workbook_add_format(book);
-    format_set_num_format_index(date, 22);
-    const char* headers[] = {"Task Name", "Duration", "Start Date", "Finish Date"};
-    for (int c = 0; c < 4; ++c)
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headers[c], nullptr);
-    lxw_row_t r = 1;
-    for (const Row& row : rows) {
-        worksheet_write_string(sheet, r, 0, row.name.c_str(), nullptr);
-        worksheet_write_string(sheet, r, 1, row.duration.c_str(), nullptr);
-        if (row.start)
-            worksheet_write_number(sheet, r, 2, *row.start, date);
-        if (row.finish)
-            worksheet_write_number(sheet, r, 3, *row.finish, date);
-        ++r;
-    }
-    workbook_close(book);
-    return seconds(start);
-}
 
 } // namespace
 
@@ -147,12 +99,12 @@ int main(int argc, char** argv)
     // measured apart and taken off.
     const auto [readS, readMiB] = bench::inChild([&] {
         const auto start = Clock::now();
-        const std::vector<Row> rows = readRows(files);
+        const std::vector<bench::Row> rows = bench::readRows(files);
         return seconds(start) + 0 * static_cast<double>(rows.size());
     });
     const auto [bareS, bareMiB] = bench::inChild([&] {
-        const std::vector<Row> rows = readRows(files);
-        return bareWrite(rows, (work / "bare.xlsx").string());
+        const std::vector<bench::Row> rows = bench::readRows(files);
+        return bench::bareWrite(rows, (work / "bare.xlsx").string());
     });
     (void)readS;
 
