@@ -1,4 +1,4 @@
 // A folder inside a library is part of it. An include by "../" is named even
 // where the header it reaches would be allowed.
-#include "base/utf8.h"
 #include "../../workbook/workbook.h"
+#include "base/utf8.h"
