@@ -12,7 +12,7 @@ workbook::CellValue dateCell(const std::optional<schedule::DateTime>& t)
 {
     if (!t)
         return {}; // Project shows NA
-    return *t;
+    return *t;     // the reader's wall-clock time is the cell's
 }
 
 // A symbol that a number format would read as codes of its own ("E", "d",
@@ -34,13 +34,40 @@ std::string formatSymbol(const std::string& symbol)
 
 } // namespace
 
-std::optional<workbook::CellValue> cellBeyondEleven(const schedule::Task& task,
-                                                    schedule::Field field,
-                                                    const schedule::ProjectProperties& properties,
-                                                    const std::string& projectName)
+workbook::CellValue cellOf(const schedule::Task& task, schedule::Field field,
+                           const schedule::ProjectProperties& properties,
+                           const std::string& projectName)
 {
     using schedule::Field;
+    const auto text = [](std::string t) -> workbook::CellValue {
+        if (t.empty())
+            return {};
+        return t;
+    };
     switch (field) {
+    case Field::Name:
+        return text(task.name);
+    case Field::Duration:
+        if (!task.duration)
+            return {};
+        return schedule::formatDuration(*task.duration);
+    case Field::Start:
+        return dateCell(task.start);
+    case Field::Finish:
+        return dateCell(task.finish);
+    case Field::Id:
+        return static_cast<double>(task.id);
+    case Field::UniqueId:
+        return static_cast<double>(task.uniqueId);
+    case Field::OutlineLevel:
+        return static_cast<double>(task.outlineLevel);
+    case Field::Wbs:
+        return text(task.wbs);
+    case Field::PercentComplete:
+        return workbook::Percent{task.percentComplete / 100.0};
+    case Field::Summary:
+    case Field::Milestone:
+        return schedule::fieldText(task, field);
     case Field::BaselineStart:
         return dateCell(task.baselineStart);
     case Field::BaselineFinish:
@@ -51,27 +78,19 @@ std::optional<workbook::CellValue> cellBeyondEleven(const schedule::Task& task,
         return dateCell(task.actualFinish);
     case Field::Cost:
         if (!task.cost)
-            return workbook::CellValue{};
+            return {};
         return *task.cost;
     case Field::Predecessors:
     case Field::ResourceNames:
     case Field::Notes:
     case Field::TaskMode:
     case Field::Active:
-    case Field::Work: {
-        std::string text = schedule::fieldText(task, field, properties.currency);
-        if (text.empty())
-            return workbook::CellValue{};
-        return text;
-    }
+    case Field::Work:
+        return text(schedule::fieldText(task, field, properties.currency));
     case Field::Project:
-        if (projectName.empty())
-            return workbook::CellValue{};
-        return projectName;
-    default:
-        break;
+        return text(projectName);
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string currencyFormat(const schedule::Currency& currency)

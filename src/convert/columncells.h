@@ -8,18 +8,14 @@
 #include <optional>
 #include <string>
 
-// The cells of the columns beyond the eleven (links, resources, notes, task
-// mode, baseline and actual dates, work, cost) and of the project column, and
-// how a chosen column's cells look.
+// The cells of a chosen column, and how they look.
 namespace taskgrid::convert {
 
-// The cell of one of those columns; nothing for the eleven, which the
-// conversion writes itself. `projectName` is the file's name as the progress
+// A task's cell in a column. `projectName` is the file's name as the progress
 // text shows it.
-std::optional<workbook::CellValue> cellBeyondEleven(const schedule::Task& task,
-                                                    schedule::Field field,
-                                                    const schedule::ProjectProperties& properties,
-                                                    const std::string& projectName);
+workbook::CellValue cellOf(const schedule::Task& task, schedule::Field field,
+                           const schedule::ProjectProperties& properties,
+                           const std::string& projectName);
 
 // The cost column's format: the file's symbol where the file puts it and its
 // number of digits, "£#,##0.00", "#,##0.00 \"zł\"".

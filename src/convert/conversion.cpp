@@ -105,62 +105,6 @@ constexpr FileSteps kMultiSheetFile{226, 228, 228, 232};
 // spreadsheet names a sheet added to a new workbook of three: "Sheet4" on.
 constexpr int kNewWorkbookSheets = 3;
 
-workbook::CellValue dateTimeValue(const std::optional<schedule::DateTime>& t)
-{
-    if (!t)
-        return {};
-    return *t; // the reader's wall-clock time is the cell's
-}
-
-// A task's field as its cell holds it.
-workbook::CellValue cellValue(const schedule::Task& task, schedule::Field field)
-{
-    using schedule::Field;
-    switch (field) {
-    case Field::Name:
-        if (task.name.empty())
-            return {};
-        return task.name;
-    case Field::Duration:
-        if (!task.duration)
-            return {};
-        return schedule::formatDuration(*task.duration);
-    case Field::Start:
-        return dateTimeValue(task.start);
-    case Field::Finish:
-        return dateTimeValue(task.finish);
-    case Field::Id:
-        return static_cast<double>(task.id);
-    case Field::UniqueId:
-        return static_cast<double>(task.uniqueId);
-    case Field::OutlineLevel:
-        return static_cast<double>(task.outlineLevel);
-    case Field::Wbs:
-        if (task.wbs.empty())
-            return {};
-        return task.wbs;
-    case Field::PercentComplete:
-        return workbook::Percent{task.percentComplete / 100.0};
-    case Field::Summary:
-    case Field::Milestone:
-        return schedule::fieldText(task, field);
-    case Field::Predecessors:
-    case Field::ResourceNames:
-    case Field::Notes:
-    case Field::TaskMode:
-    case Field::Active:
-    case Field::BaselineStart:
-    case Field::BaselineFinish:
-    case Field::ActualStart:
-    case Field::ActualFinish:
-    case Field::Work:
-    case Field::Cost:
-    case Field::Project:
-        break; // cellBeyondEleven
-    }
-    return {};
-}
-
 // Every workbook failure reaches the report as a Failure with its number.
 template <class F> auto translated(F&& f) -> decltype(f())
 {
@@ -434,9 +378,8 @@ void Conversion::writeTasks(const schedule::Schedule& schedule)
         for (int column = 1; column <= columnCount(); ++column) {
             m_guard.step(m_steps.cells[std::min(column, 4) - 1], [&] {
                 const schedule::Field field = m_request.columns[std::size_t(column) - 1];
-                const std::optional<workbook::CellValue> beyond =
-                    cellBeyondEleven(task, field, schedule.properties, projectName);
-                const workbook::CellValue value = beyond ? *beyond : cellValue(task, field);
+                const workbook::CellValue value =
+                    cellOf(task, field, schedule.properties, projectName);
                 const workbook::CellLook look =
                     cellLook(task, field, schedule.properties, m_request.outline);
                 withWriter([&](workbook::WorkbookWriter& w) {
