@@ -47,7 +47,12 @@ QRect twipsRect(int left, int top, int width, int height)
 
 QFont arialBold(double points)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font;
+    // Where Arial is missing (Wine, some Linux desktops), one of its metric
+    // twins keeps every caption inside its control; the platform's own
+    // stand-in is often wider, or a serif.
+    font.setFamilies(
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     font.setPointSizeF(points);
     font.setBold(true);
     return font;
