@@ -56,56 +56,15 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton)
     app::MainWindow& w = window();
     w.load();
     showActive(w);
-    using Kind = test::DialogCall::Kind;
-    struct Asking
-    {
-        const char* button;
-        Kind kind;
-        const char* opening; // how the first dialog's text begins
-        int reply;           // a message answer; 0: an OK box; -1: cancel a dialog
-    };
-    const Asking asking[] = {
-        {"PushButton1", Kind::OpenFile, "Add File(s)", -1},
-        {"PushButton2", Kind::Message, "No files added.", 0},
-        {"PushButton4", Kind::Input, "", -1},
-        {"PushButton7", Kind::Message, "", shell::AnswerNo},
-        {"PushButton8", Kind::Message, "", shell::AnswerNo},
-    };
     for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
+        SCOPED_TRACE(modifiers == Qt::KeypadModifier ? "keypad Enter" : "Return");
         const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
-        for (const Asking& a : asking) {
-            SCOPED_TRACE(a.button);
-            dialogs.calls.clear();
-            if (a.reply > 0)
-                dialogs.answer(a.reply);
-            else if (a.reply < 0)
-                dialogs.answer(QString());
-            auto* button = w.findChild<QPushButton*>(QString::fromLatin1(a.button));
+        expectEveryButtonReachesItsCommand([&](QPushButton* button) {
             button->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(button->hasFocus());
             pressKey(button, key, modifiers);
-            ASSERT_EQ(dialogs.calls.size(), 1u);
-            EXPECT_EQ(dialogs.calls[0].kind, a.kind);
-            EXPECT_TRUE(dialogs.calls[0].text.startsWith(QString::fromUtf8(a.opening)));
-        }
+        });
     }
-
-    dialogs.calls.clear();
-    w.list().append(QStringLiteral("/a.mpp"));
-    w.list().append(QStringLiteral("/b.mpp"));
-    w.list().select(2);
-    auto press = [&](const char* name) {
-        auto* button = w.findChild<QPushButton*>(QString::fromLatin1(name));
-        button->setFocus(Qt::TabFocusReason);
-        pressKey(button, Qt::Key_Return);
-    };
-    press("PushButton3");
-    EXPECT_EQ(w.list().text(1), QStringLiteral("/b.mpp"));
-    press("PushButton5");
-    EXPECT_EQ(w.list().text(2), QStringLiteral("/b.mpp"));
-    press("PushButton6");
-    EXPECT_EQ(w.list().count(), 0);
-    EXPECT_TRUE(dialogs.calls.empty());
 
     // Other keys are the button's own: Space still presses it, a letter does not.
     auto* help = w.findChild<QPushButton*>(QStringLiteral("PushButton8"));

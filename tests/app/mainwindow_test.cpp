@@ -284,50 +284,8 @@ TEST_F(WindowTest, ClosingEndsTheProgramAtOnceDuringACommand)
 
 TEST_F(WindowTest, EveryButtonReachesItsCommand)
 {
-    app::MainWindow& w = window();
-    w.load();
-    auto click = [&](const char* name) {
-        w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
-    };
-    using Kind = test::DialogCall::Kind;
-    struct Asking
-    {
-        const char* button;
-        Kind kind;
-        const char* opening; // how the first dialog's text begins
-        int reply;           // a message answer; 0: an OK box; -1: cancel a dialog
-    };
-    // Cancelled or declined at once, so each command ends after its first dialog.
-    const Asking asking[] = {
-        {"PushButton1", Kind::OpenFile, "Add File(s)", -1},
-        {"PushButton2", Kind::Message, "No files added.", 0},
-        {"PushButton4", Kind::Input, "", -1},
-        {"PushButton8", Kind::Message, "", shell::AnswerNo},
-    };
-    for (const Asking& a : asking) {
-        SCOPED_TRACE(a.button);
-        dialogs.calls.clear();
-        if (a.reply > 0)
-            dialogs.answer(a.reply);
-        else if (a.reply < 0)
-            dialogs.answer(QString());
-        click(a.button);
-        ASSERT_FALSE(dialogs.calls.empty());
-        EXPECT_EQ(dialogs.calls[0].kind, a.kind);
-        EXPECT_TRUE(dialogs.calls[0].text.startsWith(QString::fromUtf8(a.opening)));
-    }
-
-    dialogs.calls.clear();
-    w.list().append(QStringLiteral("/a.mpp"));
-    w.list().append(QStringLiteral("/b.mpp"));
-    w.list().select(2);
-    click("PushButton3");
-    EXPECT_EQ(w.list().text(1), QStringLiteral("/b.mpp"));
-    click("PushButton5");
-    EXPECT_EQ(w.list().text(2), QStringLiteral("/b.mpp"));
-    click("PushButton6");
-    EXPECT_EQ(w.list().count(), 0);
-    EXPECT_TRUE(dialogs.calls.empty());
+    window().load();
+    expectEveryButtonReachesItsCommand([](QPushButton* button) { button->click(); });
 }
 
 // Right after adding files the first one is current, so the move buttons act

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "app/commands/startimport.h"
+#include "app/ui/filelist.h"
 #include "app/ui/mainwindow.h"
 #include "shell/eventloop.h"
 #include "shell/programfolder.h"
 #include "support/fakes.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -48,6 +51,54 @@ protected:
                 out.push_back(c.text);
         }
         return out;
+    }
+
+    // Presses every button of the loaded window with `press` and checks that
+    // each reaches its command: those that ask are cancelled or declined at
+    // their first dialog, and the list's own act with none.
+    void expectEveryButtonReachesItsCommand(const std::function<void(QPushButton*)>& press)
+    {
+        app::MainWindow& w = window();
+        auto button = [&](const char* name) {
+            return w.findChild<QPushButton*>(QString::fromLatin1(name));
+        };
+        const struct
+        {
+            const char* button;
+            DialogCall::Kind kind;
+            const char* opening; // how the first dialog's text begins
+            int reply;           // a message answer; 0: an OK box; -1: cancel a dialog
+        } asking[] = {
+            {"PushButton1", DialogCall::OpenFile, "Add File(s)", -1},
+            {"PushButton2", DialogCall::Message, "No files added.", 0},
+            {"PushButton4", DialogCall::Input, "", -1},
+            {"PushButton7", DialogCall::Message, "", shell::AnswerNo},
+            {"PushButton8", DialogCall::Message, "", shell::AnswerNo},
+        };
+        for (const auto& a : asking) {
+            SCOPED_TRACE(a.button);
+            dialogs.calls.clear();
+            if (a.reply > 0)
+                dialogs.answer(a.reply);
+            else if (a.reply < 0)
+                dialogs.answer(QString());
+            press(button(a.button));
+            ASSERT_EQ(dialogs.calls.size(), 1u);
+            EXPECT_EQ(dialogs.calls[0].kind, a.kind);
+            EXPECT_TRUE(dialogs.calls[0].text.startsWith(QString::fromUtf8(a.opening)));
+        }
+
+        dialogs.calls.clear();
+        w.list().append(QStringLiteral("/a.mpp"));
+        w.list().append(QStringLiteral("/b.mpp"));
+        w.list().select(2);
+        press(button("PushButton3"));
+        EXPECT_EQ(w.list().text(1), QStringLiteral("/b.mpp"));
+        press(button("PushButton5"));
+        EXPECT_EQ(w.list().text(2), QStringLiteral("/b.mpp"));
+        press(button("PushButton6"));
+        EXPECT_EQ(w.list().count(), 0);
+        EXPECT_TRUE(dialogs.calls.empty());
     }
 
     QTemporaryDir programDir;
