@@ -14,6 +14,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <locale.h>
@@ -260,6 +264,21 @@ lxw_format* lookFormat(lxw_workbook* book,
     return format;
 }
 
+void checkCellAddress(int row, int column)
+{
+    if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
+        throw Error(kRefused, "Cell address out of range: row " + std::to_string(row) +
+                                  ", column " + std::to_string(column));
+}
+
+// The sheet streams its rows out, so none may be written above the last.
+void checkRowOrder(int row, int lastRow)
+{
+    if (row < lastRow)
+        throw Error(kRefused, "Row " + std::to_string(row) + " comes after row " +
+                                  std::to_string(lastRow) + " was written");
+}
+
 } // namespace
 
 void WorkbookWriter::setRowLevel(int row, int level)
@@ -268,9 +287,7 @@ void WorkbookWriter::setRowLevel(int row, int level)
     State::Sheet& sheet = s.current();
     if (row < 1 || row > kMaxRows)
         throw Error(kRefused, "Row out of range: " + std::to_string(row));
-    if (row < s.lastRow)
-        throw Error(kRefused, "Row " + std::to_string(row) + " comes after row " +
-                                  std::to_string(s.lastRow) + " was written");
+    checkRowOrder(row, s.lastRow);
     lxw_row_col_options options{};
     options.level = static_cast<uint8_t>(std::clamp(level, 0, kMaxRowLevel));
     PlainNumbers plain(s.cLocale);
@@ -291,12 +308,8 @@ CellWritten WorkbookWriter::setCell(int row, int column, const CellValue& value,
 {
     State& s = *m_state;
     State::Sheet& sheet = s.current();
-    if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
-        throw Error(kRefused, "Cell address out of range: row " + std::to_string(row) +
-                                  ", column " + std::to_string(column));
-    if (row < s.lastRow)
-        throw Error(kRefused, "Row " + std::to_string(row) + " comes after row " +
-                                  std::to_string(s.lastRow) + " was written");
+    checkCellAddress(row, column);
+    checkRowOrder(row, s.lastRow);
 
     const auto r = static_cast<lxw_row_t>(row - 1);
     const auto c = static_cast<lxw_col_t>(column - 1);
@@ -310,39 +323,38 @@ CellWritten WorkbookWriter::setCell(int row, int column, const CellValue& value,
             written = CellWritten::Cut;
         }
         width = displayWidth(clean);
+        if (clean.find('_') != std::string::npos)
+            clean = fileText(clean);
         PlainNumbers plain(s.cLocale);
-        if (clean.find('_') == std::string::npos)
-            e = worksheet_write_string(sheet.sheet, r, c, clean.c_str(),
-                                       lookFormat(s.book, s.lookFormats, look, nullptr));
-        else
-            e = worksheet_write_string(sheet.sheet, r, c, fileText(clean).c_str(),
-                                       lookFormat(s.book, s.lookFormats, look, nullptr));
-    } else if (const auto* number = std::get_if<double>(&value)) {
-        if (!std::isfinite(*number))
-            throw Error(kRefused, "A cell cannot hold an infinite or undefined number");
-        width = displayWidth(displayedText(value));
-        PlainNumbers plain(s.cLocale);
-        e = worksheet_write_number(sheet.sheet, r, c, *number,
+        e = worksheet_write_string(sheet.sheet, r, c, clean.c_str(),
                                    lookFormat(s.book, s.lookFormats, look, nullptr));
-    } else if (const auto* t = std::get_if<DateTime>(&value)) {
-        const std::optional<double> serial = serialNumber(*t);
-        if (!serial)
-            throw Error(kRefused, "The date " + std::to_string(t->year) + "-" +
-                                      std::to_string(t->month) + "-" + std::to_string(t->day) +
-                                      " is not a date a worksheet cell can hold");
-        width = displayWidth(displayedText(value));
-        PlainNumbers plain(s.cLocale);
-        e = worksheet_write_number(sheet.sheet, r, c, *serial,
-                                   lookFormat(s.book, s.lookFormats, look, s.dateFormat));
-    } else if (const auto* share = std::get_if<Percent>(&value)) {
-        if (!std::isfinite(share->fraction))
+    } else {
+        // Numbers, dates and shares are all numbers to the sheet; only the
+        // value and the format under the look differ.
+        double number = 0;
+        lxw_format* base = nullptr;
+        if (const auto* plainNumber = std::get_if<double>(&value)) {
+            number = *plainNumber;
+        } else if (const auto* t = std::get_if<DateTime>(&value)) {
+            const std::optional<double> serial = serialNumber(*t);
+            if (!serial)
+                throw Error(kRefused, "The date " + std::to_string(t->year) + "-" +
+                                          std::to_string(t->month) + "-" + std::to_string(t->day) +
+                                          " is not a date a worksheet cell can hold");
+            number = *serial;
+            base = s.dateFormat;
+        } else if (const auto* share = std::get_if<Percent>(&value)) {
+            number = share->fraction;
+            base = s.percentFormat;
+        } else {
+            return CellWritten::Whole; // nothing to write
+        }
+        if (!std::isfinite(number))
             throw Error(kRefused, "A cell cannot hold an infinite or undefined number");
         width = displayWidth(displayedText(value));
         PlainNumbers plain(s.cLocale);
-        e = worksheet_write_number(sheet.sheet, r, c, share->fraction,
-                                   lookFormat(s.book, s.lookFormats, look, s.percentFormat));
-    } else {
-        return CellWritten::Whole; // nothing to write
+        e = worksheet_write_number(sheet.sheet, r, c, number,
+                                   lookFormat(s.book, s.lookFormats, look, base));
     }
     if (e != LXW_NO_ERROR)
         throw Error(kRefused, "Cannot write a cell of the sheet \"" + cleanText(sheet.name) +
@@ -368,9 +380,7 @@ void WorkbookWriter::selectCell(int row, int column)
 {
     State& s = *m_state;
     State::Sheet& sheet = s.current();
-    if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
-        throw Error(kRefused, "Cell address out of range: row " + std::to_string(row) +
-                                  ", column " + std::to_string(column));
+    checkCellAddress(row, column);
     const auto r = static_cast<lxw_row_t>(row - 1);
     const auto c = static_cast<lxw_col_t>(column - 1);
     worksheet_set_selection(sheet.sheet, r, c, r, c);
@@ -384,7 +394,7 @@ void WorkbookWriter::activate(int sheet)
     worksheet_activate(s.sheets[static_cast<std::size_t>(sheet - 1)].sheet);
 }
 
-std::string WorkbookWriter::finish()
+void WorkbookWriter::complete(const std::string& shownPath)
 {
     State& s = *m_state;
     if (!s.book)
@@ -406,28 +416,20 @@ std::string WorkbookWriter::finish()
     s.book = nullptr;
     errno = 0;
     const lxw_error closed = workbook_close(book);
-    const int systemError = errno;
-    return closed == LXW_NO_ERROR
-               ? std::string()
-               : std::string(lxw_strerror(closed)) + "|" + std::to_string(systemError);
+    // Failures name the workbook rather than the temporary file the user never
+    // sees, with the system's reason when one is known (a full disk shows up
+    // here while the zip is written).
+    if (closed != LXW_NO_ERROR) {
+        if (const int systemError = errno)
+            throwFileError(systemError, "cannot write", shownPath);
+        throw Error(kFileAccess, "File access error: cannot write " + shownPath + " (" +
+                                     lxw_strerror(closed) + ")");
+    }
+    if (const int err = checkWrittenParts(s.temporary))
+        throwFileError(err, "cannot write", shownPath);
+    if (const int err = s.files.flush(s.temporary))
+        throwFileError(err, "cannot write", shownPath);
 }
-
-namespace {
-
-// Fails the save with the system's reason when one is known (a full disk shows
-// up here while the zip is written), naming the workbook rather than the
-// temporary file the user never sees.
-[[noreturn]] void throwWriteError(const std::string& closeError, const std::string& shownPath)
-{
-    const std::size_t bar = closeError.rfind('|');
-    const int systemError = std::atoi(closeError.c_str() + bar + 1);
-    if (systemError != 0)
-        throwFileError(systemError, "cannot write", shownPath);
-    throw Error(kFileAccess, "File access error: cannot write " + shownPath + " (" +
-                                 closeError.substr(0, bar) + ")");
-}
-
-} // namespace
 
 std::string WorkbookWriter::save(const std::string& path, bool replace)
 {
@@ -435,12 +437,7 @@ std::string WorkbookWriter::save(const std::string& path, bool replace)
     // Refuse before the work of writing when the name is already taken.
     if (!replace && s.files.exists(path))
         throwFileError(EEXIST, "will not replace", path);
-    if (const std::string error = finish(); !error.empty())
-        throwWriteError(error, path);
-    if (const int err = checkWrittenParts(s.temporary))
-        throwFileError(err, "cannot write", path);
-    if (const int err = s.files.flush(s.temporary))
-        throwFileError(err, "cannot write", path);
+    complete(path);
     if (const int err = s.files.publish(s.temporary, path, replace))
         throwFileError(err, err == EEXIST ? "will not replace" : "cannot save", path);
     s.finished = true;
@@ -455,12 +452,7 @@ std::string WorkbookWriter::saveAsNextFree(const std::function<std::string(int)>
     while (first < 1000000 && s.files.exists(pathInFolder(s.folder, nameFor(first))))
         ++first;
     const std::string intended = pathInFolder(s.folder, nameFor(first));
-    if (const std::string error = finish(); !error.empty())
-        throwWriteError(error, intended);
-    if (const int err = checkWrittenParts(s.temporary))
-        throwFileError(err, "cannot write", intended);
-    if (const int err = s.files.flush(s.temporary))
-        throwFileError(err, "cannot write", intended);
+    complete(intended);
     for (int n = first; n <= 1000000; ++n) {
         const std::string candidate = pathInFolder(s.folder, nameFor(n));
         if (s.files.exists(candidate))

@@ -2,11 +2,9 @@
 
 #include "cellvalue.h"
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 // A workbook written as it is filled: each row goes to the file as soon as the
 // next one begins, so memory does not grow with the cells written. Sheets come
@@ -91,7 +89,9 @@ public:
 
 private:
     struct State;
-    std::string finish();
+    // Fits the columns, closes the book and checks the written file, failures
+    // naming `shownPath`.
+    void complete(const std::string& shownPath);
     std::unique_ptr<State> m_state;
 };
 
