@@ -33,18 +33,13 @@ std::optional<std::vector<schedule::Field>> parseColumns(std::string_view list,
         if (name == kAll) {
             fields.insert(fields.end(), std::begin(schedule::kAllFields),
                           std::end(schedule::kAllFields));
-            if (comma == std::string_view::npos)
-                return fields;
-            list.remove_prefix(comma + 1);
-            continue;
-        }
-        const std::optional<schedule::Field> found = schedule::fieldNamed(name);
-        if (!found) {
+        } else if (const std::optional<schedule::Field> found = schedule::fieldNamed(name)) {
+            fields.push_back(*found);
+        } else {
             if (unknown)
                 *unknown = name;
             return std::nullopt;
         }
-        fields.push_back(*found);
         if (comma == std::string_view::npos)
             return fields;
         list.remove_prefix(comma + 1);

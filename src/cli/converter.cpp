@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QUrl>
 
 namespace taskgrid::cli {
 

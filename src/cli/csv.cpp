@@ -4,9 +4,7 @@
 
 namespace taskgrid::cli {
 
-namespace {
-
-void appendField(std::string& out, const std::string& text)
+void appendCsvField(std::string& out, const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
@@ -20,6 +18,8 @@ void appendField(std::string& out, const std::string& text)
     }
     out += '"';
 }
+
+namespace {
 
 std::string dateText(const std::optional<schedule::DateTime>& t)
 {
@@ -61,7 +61,7 @@ std::string csvHeader(std::span<const schedule::Field> fields)
         if (i == 0 && fields[i] == schedule::Field::Id)
             out += "Task ID";
         else
-            appendField(out, convert::columnHeader(fields[i]));
+            appendCsvField(out, convert::columnHeader(fields[i]));
     }
     out += "\r\n";
     return out;
@@ -77,16 +77,11 @@ std::string csvRows(const schedule::Schedule& s, std::span<const schedule::Field
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out += ',';
-            appendField(out, cellText(task, fields[i], s.properties.currency, projectName));
+            appendCsvField(out, cellText(task, fields[i], s.properties.currency, projectName));
         }
         out += "\r\n";
     }
     return out;
-}
-
-void appendCsvField(std::string& out, const std::string& text)
-{
-    appendField(out, text);
 }
 
 } // namespace taskgrid::cli

@@ -50,7 +50,6 @@ Report::Style Report::styleFor(const std::string& path)
 void Report::noteRead(const QString& path, const schedule::ReadResult& result)
 {
     Entry e;
-    e.read = true;
     if (result.ok()) {
         const schedule::Schedule& s = *result.schedule;
         e.format = s.format;

@@ -50,7 +50,6 @@ private:
         std::string application;
         std::string reason;
         long long tasks = -1; // -1: the file was not read
-        bool read = false;
         bool failed = false;
     };
 

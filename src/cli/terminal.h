@@ -4,7 +4,6 @@
 #include "shell/dialogs.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <ostream>
 

@@ -1,7 +1,5 @@
 #include "columncells.h"
 
-#include "columnchoice.h"
-
 #include <algorithm>
 
 namespace taskgrid::convert {
@@ -116,13 +114,13 @@ std::string currencyFormat(const schedule::Currency& currency)
 }
 
 workbook::CellLook cellLook(const schedule::Task& task, schedule::Field field,
-                            const schedule::ProjectProperties& properties, bool outline)
+                            const std::string& costFormat, bool outline)
 {
     workbook::CellLook look;
     if (outline && field == schedule::Field::Name)
         look.indent = rowLevel(task);
     if (field == schedule::Field::Cost)
-        look.numberFormat = currencyFormat(properties.currency);
+        look.numberFormat = costFormat;
     return look;
 }
 

@@ -5,7 +5,6 @@
 #include "workbook/cellvalue.h"
 #include "workbook/writer.h"
 
-#include <optional>
 #include <string>
 
 // The cells of a chosen column, and how they look.
@@ -21,10 +20,11 @@ workbook::CellValue cellOf(const schedule::Task& task, schedule::Field field,
 // number of digits, "£#,##0.00", "#,##0.00 \"zł\"".
 std::string currencyFormat(const schedule::Currency& currency);
 
-// How a task's cell in a column looks: cost in the file's currency; with the
-// outline on, the name indented by the task's outline level.
+// How a task's cell in a column looks: cost in `costFormat`, the file's
+// currencyFormat(); with the outline on, the name indented by the task's
+// outline level.
 workbook::CellLook cellLook(const schedule::Task& task, schedule::Field field,
-                            const schedule::ProjectProperties& properties, bool outline);
+                            const std::string& costFormat, bool outline);
 
 // The row outline level of a task's row: its outline level less one.
 int rowLevel(const schedule::Task& task);

@@ -27,16 +27,13 @@ const std::vector<Field>& choosableColumns()
     return columns;
 }
 
-std::string columnName(Field field)
-{
-    return std::string(schedule::fieldName(field));
-}
-
 QString columnChoiceText(const ColumnChoice& choice)
 {
     QStringList names;
-    for (const Field field : choice.columns)
-        names << QString::fromStdString(columnName(field));
+    for (const Field field : choice.columns) {
+        const std::string_view name = schedule::fieldName(field);
+        names << QString::fromLatin1(name.data(), qsizetype(name.size()));
+    }
     if (choice.outline)
         names << QString::fromLatin1(kOutlineWord.data(), qsizetype(kOutlineWord.size()));
     return names.join(QLatin1Char(','));

@@ -28,9 +28,6 @@ struct ColumnChoice
 // the task's fields in the order of the canonical rows, then the project.
 const std::vector<schedule::Field>& choosableColumns();
 
-// "name", "resource-names", "project": the converter's name of a column.
-std::string columnName(schedule::Field field);
-
 // The stored text of a choice, and back. A text that names an unknown column,
 // a column twice or no column at all gives the four standard columns.
 QString columnChoiceText(const ColumnChoice& choice);

@@ -1,7 +1,6 @@
 #include "conversion.h"
 
 #include "columncells.h"
-#include "columnchoice.h"
 #include "columns.h"
 #include "schedule/reader.h"
 #include "shell/errorreport.h"
@@ -74,7 +73,6 @@ constexpr int kMaxTasks = 32767;
 // asks for, share the fourth's step.
 struct ModeSteps
 {
-    int start;      // the workbook is started
     int headers[4]; // the header cells
     int taskCount;  // the tasks are counted
     int cells[4];   // a task's cells
@@ -83,9 +81,8 @@ struct ModeSteps
     int save;       // the hand-over: the workbook is written
 };
 
-constexpr ModeSteps kOneSheet{116, {124, 126, 128, 130}, 154, {160, 162, 164, 166}, 208, 210, 212};
-constexpr ModeSteps kMultiSheet{214, {244, 246, 248, 250}, 260, {266, 268, 270, 272}, 312, 324,
-                                326};
+constexpr ModeSteps kOneSheet{{124, 126, 128, 130}, 154, {160, 162, 164, 166}, 208, 210, 212};
+constexpr ModeSteps kMultiSheet{{244, 246, 248, 250}, 260, {266, 268, 270, 272}, 312, 324, 326};
 
 // Per file, before it is read: the yield, the busy pointer, the progress and
 // the status text with the second yield.
@@ -104,16 +101,6 @@ constexpr FileSteps kMultiSheetFile{226, 228, 228, 232};
 // workbook has them. In multi-sheet mode each file's sheet is named as a
 // spreadsheet names a sheet added to a new workbook of three: "Sheet4" on.
 constexpr int kNewWorkbookSheets = 3;
-
-// Every workbook failure reaches the report as a Failure with its number.
-template <class F> auto translated(F&& f) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const workbook::Error& e) {
-        throw shell::Failure(e.number(), QString::fromUtf8(e.what()));
-    }
-}
 
 // The workbook takes UTF-8 paths on every platform, with the platform's
 // separators (the path it gives back is shown).
@@ -139,7 +126,7 @@ private:
     void startWorkbook();
     void oneSheetFile(int n);
     void multiSheetFile(int n);
-    // The yields, progress and status of file n; false when its path could not be read.
+    // The yields, progress and status of file n.
     void beginFile(int n);
     std::optional<schedule::Schedule> read();
     void writeHeaders();
@@ -153,7 +140,7 @@ private:
     template <class F> void withWriter(F&& f)
     {
         if (m_writer)
-            translated([&] { f(*m_writer); });
+            f(*m_writer);
     }
 
     const ConversionRequest& m_request;
@@ -166,7 +153,6 @@ private:
     ConversionOutcome m_outcome;
     std::unique_ptr<workbook::WorkbookWriter> m_writer;
     QString m_startFailure;
-    int m_startFailureNumber = 0;
     QString m_path;
     int m_row = 2;
     int m_cut = 0; // cells of the current file cut to fit
@@ -257,7 +243,6 @@ void Conversion::startWorkbook()
         m_writer = std::make_unique<workbook::WorkbookWriter>(local(folder), output, rows);
     } catch (const workbook::Error& e) {
         m_startFailure = QString::fromUtf8(e.what());
-        m_startFailureNumber = e.number();
     } catch (const std::bad_alloc&) {
         m_startFailure = QStringLiteral("Out of memory");
     }
@@ -363,6 +348,7 @@ void Conversion::writeTasks(const schedule::Schedule& schedule)
     }
     // The project column: the file's name as the progress text shows it.
     const std::string projectName = FileNameFromPath(m_path).toStdString();
+    const std::string costFormat = currencyFormat(schedule.properties.currency);
     for (const schedule::Task& task : schedule.tasks) {
         // An empty task entry writes nothing.
         if (task.blank)
@@ -381,7 +367,7 @@ void Conversion::writeTasks(const schedule::Schedule& schedule)
                 const workbook::CellValue value =
                     cellOf(task, field, schedule.properties, projectName);
                 const workbook::CellLook look =
-                    cellLook(task, field, schedule.properties, m_request.outline);
+                    cellLook(task, field, costFormat, m_request.outline);
                 withWriter([&](workbook::WorkbookWriter& w) {
                     if (w.setCell(m_row, column, value, look) == workbook::CellWritten::Cut)
                         ++m_cut;
@@ -422,15 +408,12 @@ void Conversion::save()
 {
     m_guard.step(m_steps.save, [&] {
         if (!m_writer)
-            throw shell::Failure(m_startFailureNumber ? m_startFailureNumber
-                                                      : workbook::kFileAccess,
-                                 m_startFailure);
-        const std::string written = translated([&] {
-            if (!m_request.outputFile.isEmpty())
-                return m_writer->save(local(m_request.outputFile), m_request.replace);
-            return m_writer->saveAsNextFree(
-                [](int n) { return "Book" + std::to_string(n) + ".xlsx"; });
-        });
+            throw shell::Failure(shell::ErrorNumber::FileAccess, m_startFailure);
+        const std::string written =
+            m_request.outputFile.isEmpty()
+                ? m_writer->saveAsNextFree(
+                      [](int n) { return "Book" + std::to_string(n) + ".xlsx"; })
+                : m_writer->save(local(m_request.outputFile), m_request.replace);
         m_outcome.savedAs = QString::fromStdString(written);
     });
     // Whatever happened, the workbook's temporary files go now.

@@ -25,7 +25,6 @@ public:
     {}
 
     int number() const { return m_number; }
-    bool is(ErrorNumber e) const { return m_number == base::number(e); }
     const QString& description() const { return m_description; }
     const char* what() const noexcept override { return m_what.c_str(); }
 

@@ -34,7 +34,6 @@ public:
     // Hand-overs that came before a receiver was connected are kept and
     // delivered by this, in the order they came.
     void deliverPending();
-    bool receiverReady() const { return m_receiverReady; }
 
     // The platform side; public for it, not for callers.
     class Platform;
