@@ -127,7 +127,7 @@ std::string decimal(long long n)
 
 } // namespace
 
-void appendEscaped(std::string& out, const std::string& text)
+void appendEscaped(std::string& out, std::string_view text)
 {
     for (const char c : text) {
         switch (c) {
@@ -378,7 +378,7 @@ std::string canonicalRows(const Schedule& s, std::span<const Field> fields,
             if (i > 0)
                 out += '\t';
             if (fields[i] == Field::Project)
-                appendEscaped(out, std::string(projectName));
+                appendEscaped(out, projectName);
             else if (isFreeText(fields[i]))
                 appendEscaped(out, fieldText(task, fields[i], s.properties.currency));
             else

@@ -20,7 +20,7 @@ std::string formatDateTime(const DateTime& t);
 
 // Appends `text` with backslash, tab, line feed and carriage return escaped
 // as \\, \t, \n and \r, so a name stays on its line of the rows.
-void appendEscaped(std::string& out, const std::string& text);
+void appendEscaped(std::string& out, std::string_view text);
 
 // "YYYY-MM-DD HH:MM:SS", for text forms that keep the exact time.
 std::string formatDateTimeWithSeconds(const DateTime& t);

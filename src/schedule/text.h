@@ -28,4 +28,23 @@ inline std::string lower(std::string_view s)
     return out;
 }
 
+// Free text as the rows show it: CR LF and CR as LF, no line feeds at the end.
+inline std::string withLfLineEnds(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
 } // namespace taskgrid::schedule

@@ -57,9 +57,22 @@ std::optional<DurationUnit> workUnitOf(int code)
     }
 }
 
-DurationUnit workUnitOfCode(int code)
+std::optional<CurrencyPosition> currencyPositionOf(long long code)
 {
-    return workUnitOf(code).value_or(DurationUnit::Hours);
+    constexpr CurrencyPosition kPositions[] = {CurrencyPosition::Before, CurrencyPosition::After,
+                                               CurrencyPosition::BeforeWithSpace,
+                                               CurrencyPosition::AfterWithSpace};
+    if (code < 0 || code > 3)
+        return std::nullopt;
+    return kPositions[code];
+}
+
+Duration workInDefaultUnit(double minutes, const ProjectProperties& p)
+{
+    Duration work;
+    work.unit = p.defaultWorkUnit;
+    work.value = minutes / minutesPerUnit(work.unit, p);
+    return work;
 }
 
 double minutesPerUnit(DurationUnit unit, const ProjectProperties& p)

@@ -47,10 +47,7 @@ bool lengthPrefixed(Bytes b, std::size_t& pos, std::string& out)
     const std::uint32_t n = b.u32(pos);
     if (!b.has(pos, 4) || !b.has(pos + 4, n))
         return false;
-    const Bytes text = b.sub(pos + 4, n);
-    out.clear();
-    for (std::size_t i = 0; i < text.size() && text.u8(i) != 0; ++i)
-        out += static_cast<char>(text.u8(i));
+    out = ansiText(b.sub(pos + 4, n));
     pos += 4 + n;
     return true;
 }
@@ -153,12 +150,16 @@ std::optional<Duration> duration(std::int32_t tenthsOfMinute, std::uint16_t form
 
 Duration workAmount(double thousandthsOfMinute, const ProjectProperties& properties)
 {
-    const auto code = codeOf(properties.defaultWorkUnit);
-    const UnitScale scale = *scaleOf(code ? *code : 5, properties);
-    Duration d;
-    d.unit = scale.unit;
-    d.value = std::isfinite(thousandthsOfMinute) ? thousandthsOfMinute / 1000.0 / scale.minutes : 0;
-    return d;
+    return workInDefaultUnit(std::isfinite(thousandthsOfMinute) ? thousandthsOfMinute / 1000.0 : 0,
+                             properties);
+}
+
+std::string ansiText(Bytes b)
+{
+    std::string out;
+    for (std::size_t i = 0; i < b.size() && b.u8(i) != 0; ++i)
+        out += static_cast<char>(b.u8(i));
+    return out;
 }
 
 std::string utf16ToUtf8(Bytes text)
@@ -217,13 +218,9 @@ ProjectProperties projectProperties(const Props& props)
             p.defaultDurationUnit = s->unit;
     if (const Bytes* v = props.find(key::kCurrencySymbol))
         p.currency.symbol = utf16ToUtf8(*v);
-    if (const Bytes* v = props.find(key::kCurrencyPosition); v && v->has(0, 2)) {
-        static constexpr CurrencyPosition kPositions[] = {
-            CurrencyPosition::Before, CurrencyPosition::After, CurrencyPosition::BeforeWithSpace,
-            CurrencyPosition::AfterWithSpace};
-        if (v->u16(0) < 4)
-            p.currency.position = kPositions[v->u16(0)];
-    }
+    if (const Bytes* v = props.find(key::kCurrencyPosition); v && v->has(0, 2))
+        if (const auto position = currencyPositionOf(v->u16(0)))
+            p.currency.position = *position;
     if (const Bytes* v = props.find(key::kCurrencyDigits); v && v->has(0, 2) && v->u16(0) <= 9)
         p.currency.digits = v->u16(0);
     if (const Bytes* v = props.find(key::kCurrencyCode))

@@ -40,6 +40,9 @@ Duration workAmount(double thousandthsOfMinute, const ProjectProperties& propert
 // UTF-16LE text up to the first aligned zero, as UTF-8.
 std::string utf16ToUtf8(Bytes text);
 
+// 8-bit text up to its first NUL.
+std::string ansiText(Bytes b);
+
 struct PropEntry
 {
     std::uint32_t key = 0;

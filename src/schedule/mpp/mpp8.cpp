@@ -86,15 +86,6 @@ std::string extendedText(Bytes heap, Bytes record, std::uint32_t wanted,
                                                        : std::string();
 }
 
-// 8-bit text up to its first NUL.
-std::string ansiText(Bytes b)
-{
-    std::string out;
-    for (std::size_t i = 0; i < b.size() && b.u8(i) != 0; ++i)
-        out += static_cast<char>(b.u8(i));
-    return out;
-}
-
 // The note, RTF in 8-bit text: an entry of the task's further values, or in
 // the records Project 2000 and later write, an item that the record's last
 // field leads to. What the second way finds is a note only if it is RTF.

@@ -527,10 +527,7 @@ void readNotes(const NameIndex& notes, std::vector<Task>& tasks)
         const Bytes value = notes.value(static_cast<std::uint32_t>(t.uniqueId));
         if (value.empty())
             continue;
-        std::string rtf;
-        for (std::size_t i = 0; i < value.size() && value.u8(i) != 0; ++i)
-            rtf += static_cast<char>(value.u8(i));
-        t.notes = rtfToText(rtf);
+        t.notes = rtfToText(ansiText(value));
     }
 }
 

@@ -285,11 +285,8 @@ std::optional<Duration> parseWork(std::string_view text, const Reading& in)
     const auto shown = parseDuration(text, in.settings);
     if (!shown)
         return std::nullopt;
-    Duration work;
-    work.unit = in.properties.defaultWorkUnit;
-    work.value = shown->value * minutesPerUnit(shown->unit, in.properties) /
-                 minutesPerUnit(work.unit, in.properties);
-    return work;
+    return workInDefaultUnit(shown->value * minutesPerUnit(shown->unit, in.properties),
+                             in.properties);
 }
 
 // The link types as the writer's language abbreviates them.
@@ -450,19 +447,7 @@ void readTaskNotes(const Record& r, Reading& in)
     std::string text;
     for (const char c : r[kText])
         text += c == '\x7F' ? '\n' : c;
-    std::string notes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            notes += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            notes += text[i];
-        }
-    }
-    while (!notes.empty() && notes.back() == '\n')
-        notes.pop_back();
-    in.rows.back().task.notes = std::move(notes);
+    in.rows.back().task.notes = withLfLineEnds(text);
 }
 
 // An assignment of a resource to the task before: the resource's ID and the

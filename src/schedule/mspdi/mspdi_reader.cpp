@@ -348,21 +348,7 @@ std::optional<double> decimalOf(const pugi::xml_node& n)
 // feeds at the end.
 std::string plainText(const pugi::xml_node& n)
 {
-    const std::string raw = base::validUtf8(textOf(n));
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r') {
-            out += '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n')
-                ++i;
-        } else {
-            out += raw[i];
-        }
-    }
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    return withLfLineEnds(base::validUtf8(textOf(n)));
 }
 
 // Money in Project XML is in hundredths of the currency unit.
@@ -433,15 +419,13 @@ ProjectParts readProject(const pugi::xml_node& root, Schedule& s)
     if (const auto v = integerOf(c[DurationFormat]))
         p.defaultDurationUnit = unitOfCode(static_cast<int>(*v & 0x1F), DurationUnit::Days);
     if (const auto v = integerOf(c[WorkFormat]))
-        p.defaultWorkUnit = workUnitOfCode(static_cast<int>(std::clamp<long long>(*v, 0, 99)));
+        if (const auto unit = workUnitOf(static_cast<int>(std::clamp<long long>(*v, 0, 99))))
+            p.defaultWorkUnit = *unit;
     if (c[CurrencySymbol])
         p.currency.symbol = base::validUtf8(textOf(c[CurrencySymbol]));
-    if (const auto v = integerOf(c[CurrencySymbolPosition]); v && *v >= 0 && *v <= 3) {
-        constexpr CurrencyPosition kPositions[] = {
-            CurrencyPosition::Before, CurrencyPosition::After, CurrencyPosition::BeforeWithSpace,
-            CurrencyPosition::AfterWithSpace};
-        p.currency.position = kPositions[*v];
-    }
+    if (const auto v = integerOf(c[CurrencySymbolPosition]))
+        if (const auto position = currencyPositionOf(*v))
+            p.currency.position = *position;
     if (const auto v = integerOf(c[CurrencyDigits]); v && *v >= 0 && *v <= 6)
         p.currency.digits = static_cast<int>(*v);
     if (c[CurrencyCode])
@@ -539,10 +523,7 @@ std::optional<Duration> workOf(const pugi::xml_node& n, const ProjectProperties&
     const auto minutes = parseXsdDuration(n.child_value());
     if (!minutes)
         return std::nullopt;
-    Duration d;
-    d.unit = p.defaultWorkUnit;
-    d.value = *minutes / minutesPerUnit(d.unit, p);
-    return d;
+    return workInDefaultUnit(*minutes, p);
 }
 
 // One Task element; nothing for the project summary task.
