@@ -9,37 +9,26 @@
 // the corpus is absent. --generate 32 32000 gives about a million rows.
 
 #include "barewrite.h"
-#include "cli/converter.h"
 #include "inchild.h"
-#include "schedule/reader.h"
-#include "schedule/rows.h"
+#include "plans.h"
 #include "schedule/timezone.h"
-#include "workbook/celltext.h"
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace taskgrid;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::seconds;
 
 namespace {
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 bool isScheduleFile(const fs::path& p)
 {
@@ -71,25 +60,8 @@ std::vector<std::string> collect(const std::vector<std::string>& args)
 std::vector<std::string> generate(const fs::path& folder, int fileCount, int tasks)
 {
     std::vector<std::string> files;
-    for (int f = 1; f <= fileCount; ++f) {
-        const fs::path path = folder / ("plan" + std::to_string(f) + ".xml");
-        std::ofstream out(path);
-        out << "<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
-               "<Tasks>\n";
-        for (int t = 1; t <= tasks; ++t) {
-            const int day = 1 + t % 28, month = 1 + (t / 28) % 12;
-            char dates[160];
-            std::snprintf(
-                dates, sizeof dates,
-                "<Start>2024-%02d-%02dT08:00:00</Start><Finish>2024-%02d-%02dT17:00:00</Finish>",
-                month, day, month, day);
-            out << "<Task><UID>" << t << "</UID><ID>" << t << "</ID><Name>Task " << t << " of plan "
-                << f << "</Name><Duration>PT" << 8 * (1 + t % 5)
-                << "H0M0S</Duration><DurationFormat>7</DurationFormat>" << dates << "</Task>\n";
-        }
-        out << "</Tasks></Project>\n";
-        files.push_back(path.string());
-    }
+    for (int f = 1; f <= fileCount; ++f)
+        files.push_back(bench::generatePlan(folder, f, tasks));
     return files;
 }
 
@@ -99,13 +71,9 @@ std::pair<double, double> convertInChild(const std::vector<std::string>& files,
                                          const std::string& out)
 {
     return bench::inChild([&] {
-        std::vector<std::string> args{"taskgrid-convert", "-o", out};
+        std::vector<std::string> args{"-o", out};
         args.insert(args.end(), files.begin(), files.end());
-        std::ostringstream sink, errors;
-        cli::Environment env{sink, errors, false, {}, nullptr, nullptr};
-        const auto start = Clock::now();
-        cli::runConverter(args, env);
-        return seconds(start);
+        return bench::timedConversion(args);
     });
 }
 
@@ -131,13 +99,11 @@ int main(int argc, char** argv)
         files = generate(work, 40, 2000);
     }
 
-    auto start = Clock::now();
+    const auto start = Clock::now();
     const std::vector<bench::Row> rows = bench::readRows(files);
     const double readS = seconds(start);
 
-    start = Clock::now();
-    bench::bareWrite(rows, (work / "bare.xlsx").string());
-    const double bareS = seconds(start);
+    const double bareS = bench::bareWrite(rows, (work / "bare.xlsx").string());
 
     const auto [convertS, peakMiB] = convertInChild(files, (work / "converted.xlsx").string());
     fs::remove_all(work);

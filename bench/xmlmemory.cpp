@@ -8,6 +8,7 @@
 // FILE is read instead of a generated file; --flat leaves out the line
 // breaks and indentation (other writers' files), the densest case.
 
+#include "inchild.h"
 #include "schedule/reader.h"
 
 #include <cstdio>
@@ -16,10 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace taskgrid::schedule;
@@ -121,29 +118,18 @@ bool generate(const std::string& path, std::uintmax_t bytes, bool flat)
 // Reads the file in a child; its peak resident size in bytes, or -1.
 long long peakOfReading(const std::string& path, long long* tasks)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
+    const auto [count, mebibytes] = taskgrid::bench::inChild([&] {
         const ReadResult r = readScheduleFile(path);
-        long long count = r.ok() ? static_cast<long long>(r.schedule->tasks.size()) : -1;
-        if (!r.ok())
+        if (!r.ok()) {
             std::fprintf(stderr, "read failed: %s\n", r.error.description.c_str());
-        (void)!::write(pipeFds[1], &count, sizeof count);
-        std::_Exit(r.ok() ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    if (::read(pipeFds[0], tasks, sizeof *tasks) != sizeof *tasks)
-        *tasks = -1;
-    ::close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+            return -1.0;
+        }
+        return static_cast<double>(r.schedule->tasks.size());
+    });
+    *tasks = static_cast<long long>(count);
+    if (count < 0)
         return -1;
-    return static_cast<long long>(usage.ru_maxrss) * 1024; // kilobytes on Linux
+    return static_cast<long long>(mebibytes * 1024) * 1024;
 }
 
 } // namespace
