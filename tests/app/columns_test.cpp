@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -167,17 +166,14 @@ TEST_F(ColumnsWindow, BothModesWriteTheChosenColumns)
         GTEST_SKIP() << "python3-openpyxl is not installed";
     app::MainWindow& w = window();
     w.load();
-    QTemporaryDir plans;
-    const QString plan = plans.filePath(QStringLiteral("plan.xml"));
-    QFile file(plan);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<Project><Tasks>"
-               "<Task><ID>1</ID><UID>7</UID><Name>Phase</Name><OutlineLevel>1</OutlineLevel>"
-               "<Start>2024-01-02T08:00:00</Start><Finish>2024-01-03T17:00:00</Finish></Task>"
-               "<Task><ID>2</ID><UID>8</UID><Name>Design</Name><OutlineLevel>2</OutlineLevel>"
-               "<Start>2024-01-02T08:00:00</Start><Finish>2024-01-03T17:00:00</Finish></Task>"
-               "</Tasks></Project>");
-    file.close();
+    const QString plan =
+        writePlan("<Project><Tasks>"
+                  "<Task><ID>1</ID><UID>7</UID><Name>Phase</Name><OutlineLevel>1</OutlineLevel>"
+                  "<Start>2024-01-02T08:00:00</Start><Finish>2024-01-03T17:00:00</Finish></Task>"
+                  "<Task><ID>2</ID><UID>8</UID><Name>Design</Name><OutlineLevel>2</OutlineLevel>"
+                  "<Start>2024-01-02T08:00:00</Start><Finish>2024-01-03T17:00:00</Finish></Task>"
+                  "</Tasks></Project>");
+    ASSERT_FALSE(plan.isEmpty());
 
     convert::ColumnChoice chosen;
     chosen.columns = {Field::Id, Field::Name, Field::Finish, Field::Summary};
@@ -213,12 +209,9 @@ TEST_F(ColumnsWindow, AStoreThatCannotBeReadImportsTheFourColumnsWithoutAReport)
     if (!python)
         GTEST_SKIP() << "python3-openpyxl is not installed";
     app::MainWindow& w = window();
-    QTemporaryDir plans;
-    const QString plan = plans.filePath(QStringLiteral("plan.xml"));
-    QFile file(plan);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<Project><Tasks><Task><ID>1</ID><Name>Design</Name></Task></Tasks></Project>");
-    file.close();
+    const QString plan =
+        writePlan("<Project><Tasks><Task><ID>1</ID><Name>Design</Name></Task></Tasks></Project>");
+    ASSERT_FALSE(plan.isEmpty());
     w.list().append(plan);
     settings.failReads = true;
     w.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();

@@ -6,13 +6,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -319,14 +317,11 @@ TEST_F(WindowTest, TheBarSaysWhereTheWorkbookWasSaved)
 {
     app::MainWindow& w = window();
     w.load();
-    QTemporaryDir plans;
-    const QString plan = plans.filePath(QStringLiteral("plan.xml"));
-    QFile file(plan);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<Project><Tasks><Task><ID>1</ID><Name>Design</Name></Task></Tasks></Project>");
-    file.close();
+    const QString plan =
+        writePlan("<Project><Tasks><Task><ID>1</ID><Name>Design</Name></Task></Tasks></Project>");
+    ASSERT_FALSE(plan.isEmpty());
     w.list().append(plan);
-    w.list().append(plans.filePath(QStringLiteral("missing.mpp")));
+    w.list().append(planFolder.filePath(QStringLiteral("missing.mpp")));
 
     w.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
 
@@ -340,7 +335,7 @@ TEST_F(WindowTest, TheBarSaysWhereTheWorkbookWasSaved)
     EXPECT_TRUE(done.text.startsWith(QStringLiteral("Done.")));
     EXPECT_EQ(done.details.split(QLatin1Char('\n')),
               QStringList({QStringLiteral("Saved: ") + test::native(saved),
-                           plans.filePath(QStringLiteral("missing.mpp")) +
+                           planFolder.filePath(QStringLiteral("missing.mpp")) +
                                QStringLiteral(": file not found or not readable")}));
 
     const QString deep = QStringLiteral("Saved: Book1.xlsx in /home/user") +

@@ -7,6 +7,7 @@
 #include "shell/programfolder.h"
 #include "support/fakes.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -101,7 +102,19 @@ protected:
         EXPECT_TRUE(dialogs.calls.empty());
     }
 
+    // Writes `xml` as plan.xml into planFolder: its path, or empty when it
+    // could not be written.
+    QString writePlan(const QByteArray& xml)
+    {
+        const QString plan = planFolder.filePath(QStringLiteral("plan.xml"));
+        QFile file(plan);
+        if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+            return {};
+        return plan;
+    }
+
     QTemporaryDir programDir;
+    QTemporaryDir planFolder;
     QTemporaryDir outputDir;
     ScriptedDialogs dialogs;
     MemorySettings settings;

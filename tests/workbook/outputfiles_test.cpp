@@ -1,4 +1,5 @@
 #include "readback.h"
+#include "support/filetext.h"
 #include "workbook/outputfiles.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,11 @@
 #endif
 
 using namespace taskgrid::workbook;
+using taskgrid::test::contents;
 using taskgrid::test::TempFolder;
+using taskgrid::test::writeFile;
 
 namespace {
-
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 unsigned long long ownProcess()
 {

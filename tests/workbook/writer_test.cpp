@@ -1,5 +1,6 @@
 #include "readback.h"
 #include "support/commalocale.h"
+#include "support/filetext.h"
 #include "workbook/celltext.h"
 #include "workbook/error.h"
 #include "workbook/outputfiles.h"
@@ -14,7 +15,9 @@
 #include <sstream>
 
 using namespace taskgrid::workbook;
+using taskgrid::test::contents;
 using taskgrid::test::TempFolder;
+using taskgrid::test::writeFile;
 
 namespace {
 
@@ -393,17 +396,6 @@ public:
         return failAt == Publish ? error : OutputFiles::publish(from, to, replace);
     }
 };
-
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 } // namespace
 
