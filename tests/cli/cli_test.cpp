@@ -97,6 +97,16 @@ protected:
         writePlan(file(name), tasks);
         return file(name);
     }
+    // The rows Python's csv module reads from `csv`, as Python prints the
+    // list; nothing without Python.
+    std::optional<std::string> csvAsPythonReadsIt(const std::string& csv)
+    {
+        writeFile(file("plan.csv"), csv);
+        return test::runCommand(
+            "python3 -c 'import csv, sys; print(list(csv.reader(open(sys.argv[1], "
+            "encoding=\"utf-8-sig\", newline=\"\"))))' " +
+            test::quoteArg(file("plan.csv")));
+    }
 
     TempFolder m_temp;
 };
@@ -404,11 +414,7 @@ TEST_F(Converter, AllAndProjectGiveTheFieldsBeyondElevenAndTheFileName)
     r = convert({"--csv", "--columns", "project,name,resource-names,notes,baseline-start,cost",
                  file("site plan.xml")});
     ASSERT_EQ(r.status, cli::AllImported) << r.err;
-    writeFile(file("plan.csv"), r.out);
-    const auto rows =
-        test::runCommand("python3 -c 'import csv, sys; print(list(csv.reader(open(sys.argv[1], "
-                         "encoding=\"utf-8-sig\", newline=\"\"))))' " +
-                         test::quoteArg(file("plan.csv")));
+    const auto rows = csvAsPythonReadsIt(r.out);
     if (!rows)
         GTEST_SKIP() << "python3 is not installed";
     EXPECT_EQ(*rows, "[['Project', 'Task Name', 'Resource Names', 'Notes', 'Baseline Start', "
@@ -448,11 +454,7 @@ TEST_F(Converter, CsvIsReadBackAsTheSameRows)
     ASSERT_EQ(r.status, cli::AllImported) << r.err;
     // The byte-order mark, CR LF, and no "ID" at the start of the text.
     EXPECT_EQ(r.out.substr(0, 44), "\xEF\xBB\xBFTask ID,Task Name,Start Date,% Complete\r\n");
-    writeFile(file("plan.csv"), r.out);
-    const auto rows =
-        test::runCommand("python3 -c 'import csv, sys; print(list(csv.reader(open(sys.argv[1], "
-                         "encoding=\"utf-8-sig\", newline=\"\"))))' " +
-                         test::quoteArg(file("plan.csv")));
+    const auto rows = csvAsPythonReadsIt(r.out);
     if (!rows)
         GTEST_SKIP() << "python3 is not installed";
     EXPECT_EQ(*rows, "[['Task ID', 'Task Name', 'Start Date', '% Complete'], "
@@ -823,19 +825,26 @@ TEST_F(Converter, RunningOutOfMemoryIsNotADamagedFile)
 #endif
 
 #ifndef _WIN32
+// The exit status of the built taskgrid-convert run by the shell with
+// `arguments` (redirections included), in a home of its own in `temp`, so
+// that the workbook lands in the temporary folder.
+int builtConverterStatus(const TempFolder& temp, const std::string& arguments)
+{
+    const std::string env = "HOME=" + test::quoteArg(temp.path()) +
+                            " XDG_CONFIG_HOME=" + test::quoteArg(temp.file("config")) + " ";
+    const int raw =
+        std::system((env + test::quoteArg(TASKGRID_CONVERT_BINARY) + " " + arguments).c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 // POSIX only (a shell and HOME); scripts/windows checks the Windows program's statuses.
 TEST(ConverterProgram, ExitStatusOfTheBuiltBinary)
 {
     TempFolder temp;
     writePlan(temp.file("a.xml"), {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
     writeFile(temp.file("broken.mpp"), "nothing");
-    // A home of its own, so the workbook lands in the temporary folder.
-    const std::string env = "HOME=" + test::quoteArg(temp.path()) +
-                            " XDG_CONFIG_HOME=" + test::quoteArg(temp.file("config")) + " ";
-    const std::string program = test::quoteArg(TASKGRID_CONVERT_BINARY);
     const auto status = [&](const std::string& args) {
-        const int raw = std::system((env + program + " " + args + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return builtConverterStatus(temp, args + " >/dev/null 2>&1");
     };
     EXPECT_EQ(status(test::quoteArg(temp.file("a.xml"))), 0);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(temp.file("Documents/Taskgrid/Book1.xlsx"))));
@@ -936,14 +945,9 @@ TEST(ConverterProgram, AFullStandardOutputFailsAndADeviceIsNeverReplaced)
         GTEST_SKIP() << "no /dev/full here";
     TempFolder temp;
     writePlan(temp.file("a.xml"), {{"Design", "2024-01-15T08:00:00", "2024-01-15T17:00:00"}});
-    const std::string env = "HOME=" + test::quoteArg(temp.path()) +
-                            " XDG_CONFIG_HOME=" + test::quoteArg(temp.file("config")) + " ";
-    const std::string program = test::quoteArg(TASKGRID_CONVERT_BINARY);
     const std::string errors = temp.file("errors.txt");
     const auto status = [&](const std::string& args, const std::string& out) {
-        const int raw = std::system(
-            (env + program + " " + args + " >" + out + " 2>" + test::quoteArg(errors)).c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return builtConverterStatus(temp, args + " >" + out + " 2>" + test::quoteArg(errors));
     };
     const std::string input = test::quoteArg(temp.file("a.xml"));
     for (const char* mode : {"--tsv ", "--csv ", ""}) {
