@@ -183,13 +183,19 @@ varData(bool mpp9, const std::vector<std::tuple<std::uint32_t, std::uint16_t, Bl
     return {varMeta, var2Data};
 }
 
+// An MPP14 file of Project 2013 or later, which keep some fields elsewhere
+// than Project 2010 does.
+bool laterMpp14(const FixtureProject& p)
+{
+    return p.version == Version::Mpp14 && p.application.find("14.0") == std::string::npos;
+}
+
 // The resource and assignment tables and their field maps (added to `entries`).
 std::map<std::string, Blob> resourceTables(const FixtureProject& p, const std::string& storage,
                                            std::vector<std::pair<std::uint32_t, Blob>>& entries)
 {
     const bool mpp9 = p.version == Version::Mpp9;
-    const bool later =
-        p.version == Version::Mpp14 && p.application.find("14.0") == std::string::npos;
+    const bool later = laterMpp14(p);
     // MPP9 keys its variable data by the map's own byte; later versions by the field.
     const std::uint8_t nameKey = mpp9 ? 3 : 1;
     const std::uint16_t labelKey = mpp9 ? 4 : 299;
@@ -350,8 +356,8 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
     const std::size_t meta2Entry = p.version == Version::Mpp12 ? 86 : 92;
     const std::uint16_t nameKey = mpp9 ? 11 : 14;
 
-    Blob fixedMeta(16), fixedData, fixed2Meta(16), fixed2Data, varMeta(24), var2Data;
-    std::size_t varCount = 0;
+    Blob fixedMeta(16), fixedData, fixed2Meta(16), fixed2Data;
+    std::vector<std::tuple<std::uint32_t, std::uint16_t, Blob>> varValues;
     // `bit` sets one more bit of the meta row: its byte, its mask.
     auto addRow = [&](std::uint32_t flags, const Blob& row, const Blob& row2,
                       std::uint8_t meta2Flags, std::pair<std::size_t, std::uint8_t> bit = {}) {
@@ -373,21 +379,7 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
         addRow(0x04, lead, Blob(64), 0);
     }
     auto addVar = [&](std::uint32_t uid, std::uint16_t key, const Blob& value) {
-        Blob e;
-        if (mpp9) {
-            append(e, u32le(uid & 0xFFFFFF));
-            put(e, 3, key, 1);
-            append(e, u32le(var2Data.size()));
-        } else {
-            append(e, u32le(uid));
-            append(e, u32le(var2Data.size()));
-            append(e, u16le(key));
-            append(e, u16le(0));
-        }
-        append(varMeta, e);
-        ++varCount;
-        append(var2Data, u32le(value.size()));
-        append(var2Data, value);
+        varValues.emplace_back(uid, key, value);
     };
     for (const FixtureTask& t : tasks) {
         const std::uint32_t flags = (t.deleted ? 0x02 : 0) | (t.blank ? 0x04 : 0) | t.metaFlags;
@@ -416,7 +408,7 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
         put(row, layout.percentComplete, t.percentComplete, 2);
         const bool v14 = p.application.find("14.0") != std::string::npos;
         // Project 2013 and later keep the milestone bit elsewhere in MPP14 meta rows.
-        const bool laterFlags = p.version == Version::Mpp14 && !v14;
+        const bool laterFlags = laterMpp14(p);
         const std::pair<std::size_t, std::uint8_t> milestone =
             !t.milestone ? std::pair<std::size_t, std::uint8_t>{}
             : laterFlags ? std::pair<std::size_t, std::uint8_t>{10, 0x02}
@@ -434,9 +426,7 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
     put(fixedMeta, 0, 0xFADFADBA, 4);
     put(fixedMeta, 8, (fixedMeta.size() - 16) / 47, 4);
     put(fixed2Meta, 0, 0xFADFADBA, 4);
-    put(varMeta, 0, 0xFADFADBA, 4);
-    put(varMeta, 8, varCount, 4);
-    put(varMeta, 20, var2Data.size(), 4);
+    const auto [varMeta, var2Data] = varData(mpp9, varValues);
 
     std::vector<std::pair<std::uint32_t, Blob>> projectEntries = {
         {0x0240001D, u32le(p.minutesPerDay)},
@@ -486,8 +476,7 @@ std::map<std::string, Blob> projectStreams(const FixtureProject& p)
     }
     if (!p.links.empty()) {
         // Project 2013 and later moved the lag in MPP14 link records.
-        const bool laterLinks =
-            p.version == Version::Mpp14 && p.application.find("14.0") == std::string::npos;
+        const bool laterLinks = laterMpp14(p);
         Blob linkMeta(16), linkData;
         std::uint32_t linkId = 1;
         for (const FixtureLink& l : p.links) {
