@@ -98,9 +98,7 @@ std::optional<std::vector<std::vector<std::string>>> shownByLibreOffice(const st
     TempFolder csv;
     TempFolder profile;
     const std::string command =
-        "LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= " + *office +
-        " -env:UserInstallation=" + quoteArg("file://" + profile.path()) +
-        " --headless --convert-to " +
+        headlessOffice(*office, profile.path()) + " --convert-to " +
         quoteArg("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true") +
         " --outdir " + quoteArg(csv.path()) + " " + quoteArg(saved) + " >/dev/null 2>&1";
     if (!runCommand(command))

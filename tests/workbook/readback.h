@@ -72,6 +72,14 @@ inline std::optional<std::string> libreOffice()
     return std::nullopt;
 }
 
+// LibreOffice without a window, in the C locale, with a profile folder of the
+// run's own, so that runs side by side do not meet; its arguments follow.
+inline std::string headlessOffice(const std::string& office, const std::string& profileFolder)
+{
+    return "LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= " + office +
+           " -env:UserInstallation=" + quoteArg("file://" + profileFolder) + " --headless";
+}
+
 // Converts every sheet of each workbook to CSV with one LibreOffice run:
 // "<outFolder>/<name>-<sheet>.csv", UTF-8, values as stored (not as
 // formatted), dates in the C locale's form MM/DD/YYYY HH:MM:SS, formula
@@ -80,9 +88,7 @@ inline std::optional<std::string> libreOffice()
 inline bool convertToCsv(const std::string& office, const std::vector<std::string>& workbooks,
                          const std::string& outFolder, const std::string& profileFolder)
 {
-    std::string command = "LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= " + office +
-                          " -env:UserInstallation=" + quoteArg("file://" + profileFolder) +
-                          " --headless --convert-to " +
+    std::string command = headlessOffice(office, profileFolder) + " --convert-to " +
                           quoteArg("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,"
                                    "false,false,false,-1") +
                           " --outdir " + quoteArg(outFolder);
@@ -101,10 +107,9 @@ inline std::optional<std::string> printedText(const std::string& office,
 {
     if (!runCommand("command -v pdftotext >/dev/null 2>&1"))
         return std::nullopt;
-    const std::string command = "LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= " + office +
-                                " -env:UserInstallation=" + quoteArg("file://" + profileFolder) +
-                                " --headless --convert-to pdf --outdir " + quoteArg(outFolder) +
-                                " " + quoteArg(workbook) + " >/dev/null 2>&1";
+    const std::string command = headlessOffice(office, profileFolder) +
+                                " --convert-to pdf --outdir " + quoteArg(outFolder) + " " +
+                                quoteArg(workbook) + " >/dev/null 2>&1";
     if (!runCommand(command))
         return std::nullopt;
     std::string pdf = workbook.substr(workbook.find_last_of('/') + 1);
