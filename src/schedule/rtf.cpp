@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 #include "codepage.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -155,7 +156,7 @@ public:
         }
         flushBytes();
         flushSurrogate();
-        return normalized(m_out);
+        return withLfLineEnds(m_out);
     }
 
 private:
@@ -442,25 +443,6 @@ private:
                 m_bytesCodePage);
         }
         m_bytes.clear();
-    }
-
-    // CR LF and CR as LF, no NUL, no line feeds at the end.
-    static std::string normalized(const std::string& s)
-    {
-        std::string out;
-        out.reserve(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '\r') {
-                out += '\n';
-                if (i + 1 < s.size() && s[i + 1] == '\n')
-                    ++i;
-            } else if (s[i] != '\0') {
-                out += s[i];
-            }
-        }
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
     }
 
     std::string_view m_in;
